@@ -255,6 +255,15 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     if (!LockProjectFiles(path, lock))
         return false;
     const bool ontoItself = Utils::IsSameFile(path, model->project.path);
+    // A run of the project written over killed before its end is undone first,
+    // under its lock: its journal bears the copy's name, and would put that
+    // project's stores back over the copy's at its next opening or run.
+    if (!ontoItself) {
+        Domain::KorvatelProject replaced;
+        replaced.path = path;
+        if (!RecoverKilledRun(replaced))
+            return false;
+    }
     // Every version of the project goes into the copy: the one open as it is in
     // memory, the others as the project file holds them. Onto its own path the
     // file keeps its other versions as they are.

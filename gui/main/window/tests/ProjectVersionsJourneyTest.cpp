@@ -1,7 +1,9 @@
 // Journeys through the main window with a project of several versions: Save As
 // takes every version along, each with its sections, its input files and its
-// lines, and the copy opens each version as the original does; and a project
-// opened (or a version opened) and closed untouched asks nothing.
+// lines, and the copy opens each version as the original does; saved over
+// another project it replaces that one whole, a run of it killed before its end
+// included; and a project opened (or a version opened) and closed untouched
+// asks nothing.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
 
@@ -10,6 +12,7 @@
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/main/controller/MainFormController.h"
+#include "gui/main/tests/ChildRun.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QAction>
@@ -20,6 +23,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <filesystem>
 #include <map>
@@ -147,8 +151,9 @@ protected:
     void OpenVersion(int version)
     {
         for (const std::string& caption : Captions(Window().MainMenuVersionOpenVersion))
-            if (caption.rfind("Version " + std::to_string(version), 0) == 0)
+            if (caption.rfind("Version " + std::to_string(version), 0) == 0) {
                 ASSERT_TRUE(ChooseMenu({"Version", "Open Version", QString::fromStdString(caption)}));
+            }
         ASSERT_EQ(Project().current_version, version);
     }
 
@@ -220,8 +225,9 @@ TEST_F(ProjectVersionsJourneyTest, SaveAsTakesEveryVersionAndTheCopyOpensEachAsT
             EXPECT_EQ(TestSupport::ReadFile(polygon),
                       TestSupport::ReadFile(Domain::ResolveInputPath(fs::path(original).parent_path().string(),
                                                                      was.geometry.polyfile_parms.data_file_path)));
-            if (c.besideTheOriginal)
+            if (c.besideTheOriginal) {
                 EXPECT_EQ(is.geometry.polyfile_parms.data_file_path, "Input/survey_polygon-2.csv");
+            }
         }
         // Its databases: each version's lines, polygons and change records; the CRSs and the bin grid.
         const fs::path originalDB = fs::path(original).replace_extension(".db");
@@ -254,6 +260,88 @@ TEST_F(ProjectVersionsJourneyTest, SaveAsTakesEveryVersionAndTheCopyOpensEachAsT
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         // The original is as it was.
         EXPECT_EQ(VersionsOf(original).size(), 3u);
+        prompter.messages.clear();
+    }
+}
+
+// Saved over another project of two versions whose run was killed while it wrote
+// its files: that run is undone first, so that its journal, under the name the
+// copy now has, never puts the other project's stores back over the copy's (the
+// database its run made would go); the copy replaces the other project whole,
+// in the window and when it opens again.
+TEST_F(ProjectVersionsJourneyTest, SaveAsOverAProjectWhoseRunWasKilledReplacesItWhole)
+{
+    const std::string target = fs::weakly_canonical(CopyExample("survey3d", "target")).string();
+    const fs::path targetFolder = fs::path(target).parent_path();
+    {
+        Domain::KorvatelProject project;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(target, project)) << manager.GetErrorText();
+        ASSERT_TRUE(manager.CreateNewVersion(project)) << manager.GetErrorText();
+    }
+    {
+        RunTestSupport::ChildRun::Options options;
+        options.environment = {{"KORVATEL_PAUSE_AT", "writing"}, {"TMPDIR", PathOf("")}};
+        RunTestSupport::ChildRun run(target, PathOf("killed.log"), options);
+        ASSERT_TRUE(run.WaitForPause("writing")) << run.errorText << run.Log();
+        run.Signal(SIGKILL);
+        ASSERT_EQ(run.Wait(), 128 + SIGKILL);
+    }
+    const std::vector<std::string> journals = RunTestSupport::NamesStarting(targetFolder, ".korvatel-journal-");
+    ASSERT_EQ(journals.size(), 1u);
+
+    const std::string original = Start("survey3d", "original");
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    const std::string originalLines =
+        RowsPerVersion(fs::path(original).replace_extension(".db"), "preplot_line");
+    ASSERT_NE(originalLines.find("1:0="), std::string::npos) << originalLines;
+    const std::size_t sailLines = Window().Controller().GetModel().lines[Domain::SailLines].size();
+    ASSERT_GT(sailLines, 0u);
+    const auto saveOverTheTarget = [&] {
+        prompter.messages.clear();
+        prompter.messageAnswers = {Gui::ResultYes};
+        prompter.dialogAnswers = {ProjectNameAndFolder("target", targetFolder.string())};
+        ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    };
+
+    // A journal that cannot be read refuses the Save As, naming it: the open
+    // project stays open, the project file and the journal as they were.
+    const fs::path journal = targetFolder / journals[0] / "journal";
+    const std::string journalText = TestSupport::ReadFile(journal);
+    TestSupport::WriteFile(journal, journalText.substr(0, journalText.size() - 1));
+    const std::string targetText = TestSupport::ReadFile(target);
+    saveOverTheTarget();
+    EXPECT_EQ(Project().path, original);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              target + "\n\nOverwrite existing file?",
+                              "Cannot undo the run of " + target + " that ended before it was complete (" +
+                                  (targetFolder / journals[0]).string() + "): the journal " + journal.string() +
+                                  " cannot be read: it is damaged (its last line is cut)"}));
+    EXPECT_EQ(TestSupport::ReadFile(target), targetText);
+    EXPECT_EQ(TestSupport::ReadFile(journal), journalText.substr(0, journalText.size() - 1));
+
+    TestSupport::WriteFile(journal, journalText);
+    saveOverTheTarget();
+    ASSERT_EQ(Project().path, target);
+    EXPECT_EQ(Messages(), std::vector<std::string>{target + "\n\nOverwrite existing file?"});
+    EXPECT_EQ(RunTestSupport::NamesStarting(targetFolder, ".korvatel-journal-"), std::vector<std::string>{});
+    EXPECT_EQ(RunTestSupport::NamesStarting(targetFolder / "Output" / "Version_1", ".korvatel-run-"),
+              std::vector<std::string>{});
+
+    const fs::path database = fs::path(target).replace_extension(".db");
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "opened again" : "saved");
+        if (reopened) {
+            ASSERT_TRUE(CloseWindow());
+            StartOn(target);
+            ASSERT_EQ(Project().path, target);
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << LogText();
+        }
+        ASSERT_TRUE(fs::exists(database));
+        EXPECT_EQ(RowsPerVersion(database, "preplot_line"), originalLines);
+        EXPECT_EQ(VersionsOf(target).size(), 1u);
+        EXPECT_EQ(Captions(Window().MainMenuVersionOpenVersion), std::vector<std::string>{"Version 1 (final)"});
+        EXPECT_EQ(Window().Controller().GetModel().lines[Domain::SailLines].size(), sailLines);
         prompter.messages.clear();
     }
 }
