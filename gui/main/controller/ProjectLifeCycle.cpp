@@ -8,6 +8,7 @@
 #include "app/IniSettings.h"
 #include "app/Logger.h"
 #include "app/StringUtils.h"
+#include "app/db/SQLite.h"
 #include "domain/preplot/compute/PreplotRunJournal.h"
 #include "domain/project/data/ChangeManager.h"
 #include "domain/project/data/CoordsFiles.h"
@@ -114,10 +115,9 @@ void MainFormController::CopyStoreFile(const std::string& from, const std::strin
 {
     if (!FileExists(from))
         return;
-    std::error_code error;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    if (error)
-        ShowError("Cannot write file: " + to);
+    std::string reason;
+    if (!DB::BackupDatabase(from, to, &reason))
+        ShowError("Cannot write file: " + to + ": " + reason);
 }
 
 bool MainFormController::NewProject(const std::string& givenPath)

@@ -2,13 +2,15 @@
 // takes every version along, each with its sections, its input files and its
 // lines, and the copy opens each version as the original does; saved over
 // another project it replaces that one whole, a run of it killed before its end
-// included; and a project opened (or a version opened) and closed untouched
+// included; saved beside the original it is never taken for it by a run's
+// recovery; and a project opened (or a version opened) and closed untouched
 // asks nothing.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
 
 #include "app/IniSettings.h"
 #include "app/db/SQLite.h"
+#include "domain/preplot/compute/PreplotRunJournal.h"
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/main/controller/MainFormController.h"
@@ -157,6 +159,17 @@ protected:
         ASSERT_EQ(Project().current_version, version);
     }
 
+    // "korvatel --run" on the project killed as it writes its files.
+    void KillARunAsItWrites(const std::string& project)
+    {
+        RunTestSupport::ChildRun::Options options;
+        options.environment = {{"KORVATEL_PAUSE_AT", "writing"}, {"TMPDIR", PathOf("")}};
+        RunTestSupport::ChildRun run(project, PathOf("killed.log"), options);
+        ASSERT_TRUE(run.WaitForPause("writing")) << run.errorText << run.Log();
+        run.Signal(SIGKILL);
+        ASSERT_EQ(run.Wait(), 128 + SIGKILL);
+    }
+
     static std::vector<Domain::KorvatelProject> VersionsOf(const std::string& path)
     {
         std::vector<Domain::KorvatelProject> versions;
@@ -279,14 +292,7 @@ TEST_F(ProjectVersionsJourneyTest, SaveAsOverAProjectWhoseRunWasKilledReplacesIt
         ASSERT_TRUE(manager.ReadProject(target, project)) << manager.GetErrorText();
         ASSERT_TRUE(manager.CreateNewVersion(project)) << manager.GetErrorText();
     }
-    {
-        RunTestSupport::ChildRun::Options options;
-        options.environment = {{"KORVATEL_PAUSE_AT", "writing"}, {"TMPDIR", PathOf("")}};
-        RunTestSupport::ChildRun run(target, PathOf("killed.log"), options);
-        ASSERT_TRUE(run.WaitForPause("writing")) << run.errorText << run.Log();
-        run.Signal(SIGKILL);
-        ASSERT_EQ(run.Wait(), 128 + SIGKILL);
-    }
+    KillARunAsItWrites(target);
     const std::vector<std::string> journals = RunTestSupport::NamesStarting(targetFolder, ".korvatel-journal-");
     ASSERT_EQ(journals.size(), 1u);
 
@@ -344,6 +350,62 @@ TEST_F(ProjectVersionsJourneyTest, SaveAsOverAProjectWhoseRunWasKilledReplacesIt
         EXPECT_EQ(Window().Controller().GetModel().lines[Domain::SailLines].size(), sailLines);
         prompter.messages.clear();
     }
+}
+
+// A copy saved beside the original has a database of its own, which the run's
+// recovery never takes for the original's (it tells a renamed project by its
+// database): with the original's files removed since, the copy's opening leaves
+// a killed run of the original alone, saying how to put it back, and the copy's
+// run leaves every file the original's last run placed, and its list of them.
+TEST_F(ProjectVersionsJourneyTest, ACopySavedBesideTheOriginalIsNeverTakenForItOnceTheOriginalIsGone)
+{
+    const std::string original = Start();
+    const fs::path folder = fs::path(original).parent_path();
+    const fs::path version = folder / "Output" / "Version_1";
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    const std::map<std::string, std::string> placed = TestSupport::FilesOf(version, true);
+    ASSERT_EQ(placed.count(Domain::PreplotRunJournal::PlacedListName("survey3d.kvprj")), 1u);
+    prompter.messages.clear();
+    prompter.dialogAnswers = {ProjectNameAndFolder("copy", folder.string())};
+    ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    const std::string copy = (folder / "copy.kvprj").string();
+    ASSERT_EQ(Project().path, copy);
+    const std::string copyLines = RowsPerVersion(folder / "copy.db", "preplot_line");
+    ASSERT_EQ(copyLines, RowsPerVersion(folder / "survey3d.db", "preplot_line"));
+    ASSERT_TRUE(CloseWindow());
+
+    KillARunAsItWrites(original);
+    const std::vector<std::string> journals = RunTestSupport::NamesStarting(folder, ".korvatel-journal-");
+    ASSERT_EQ(journals.size(), 1u);
+    for (const char* extension : {".kvprj", ".db", ".gpf"})
+        ASSERT_TRUE(fs::remove(folder / (std::string("survey3d") + extension)));
+    prompter.messages.clear();
+    StartOn(copy);
+    const std::string journal = (folder / journals[0]).string();
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{
+                  "Cannot undo the run of " + copy + " that ended before it was complete (" + journal +
+                  "): it is a run of survey3d.kvprj, which is no longer in the folder, and nothing tells it to be "
+                  "this project's: if this project was renamed from survey3d.kvprj, give its files back their names "
+                  "(survey3d.kvprj, survey3d.db, survey3d.gpf) and open or run it there, which puts that run back, "
+                  "then rename them again; if survey3d.kvprj was removed, remove " + journal});
+    EXPECT_EQ(RunTestSupport::NamesStarting(folder, ".korvatel-journal-"), journals);
+    EXPECT_EQ(RowsPerVersion(folder / "copy.db", "preplot_line"), copyLines);
+
+    // As the message says; then the copy's run.
+    fs::remove_all(journal);
+    prompter.messages.clear();
+    prompter.openAnswers = {{copy}};
+    ASSERT_TRUE(ChooseMenu({"File", "Open"}));
+    ASSERT_EQ(Project().path, copy);
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    const std::map<std::string, std::string> after = TestSupport::FilesOf(version, true);
+    for (const auto& [name, bytes] : placed) {
+        ASSERT_EQ(after.count(name), 1u) << name;
+        EXPECT_EQ(after.at(name), bytes) << name;
+    }
+    EXPECT_EQ(after.count(Domain::PreplotRunJournal::PlacedListName("copy.kvprj")), 1u);
 }
 
 TEST_F(ProjectVersionsJourneyTest, AProjectOpenedOrAVersionOpenedAndClosedUntouchedAsksNothing)
