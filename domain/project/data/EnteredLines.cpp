@@ -641,11 +641,6 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
     return true;
 }
 
-std::string ColumnsText(const ExdatField& field)
-{
-    return "(columns " + std::to_string(field.start + 1) + " to " + std::to_string(field.start + field.length) + ")";
-}
-
 std::optional<ExdatField> FixedWidthLineNameField(const ExdatParms& parms)
 {
     if (parms.delimited)

@@ -144,7 +144,5 @@ bool WriteLineFileText(const ExdatParms& parms, const std::vector<std::string>& 
 // The field of a fixed-width line file's line names; none for a delimited file
 // or a format without names.
 std::optional<ExdatField> FixedWidthLineNameField(const ExdatParms& parms);
-// A fixed-width field's columns as refusals name them: "(columns 1 to 4)".
-std::string ColumnsText(const ExdatField& field);
 
 }  // namespace Domain

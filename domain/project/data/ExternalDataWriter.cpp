@@ -143,8 +143,8 @@ std::string MakeLine(const ExdatData& record, const std::vector<ExdatField>& fie
         std::size_t textLength = Utils::Utf8Length(text);
         if (!parms.delimited && overflow != nullptr && overflow->empty() &&
             textLength > static_cast<std::size_t>(std::max(0, field.length)))
-            *overflow = std::string(FieldName(field.kind)) + " \"" + text + "\" does not fit in its field (columns " + std::to_string(field.start + 1) +
-                        " to " + std::to_string(field.start + field.length) + ")";
+            *overflow = std::string(FieldName(field.kind)) + " \"" + text + "\" does not fit in its field " +
+                        ColumnsText(field);
         if (!parms.delimited && textLength < static_cast<std::size_t>(std::max(0, field.length))) {
             // Right-aligned; a longer text is written whole and moves the fields after it.
             text.insert(0, static_cast<std::size_t>(field.length) - textLength, ' ');
@@ -195,8 +195,8 @@ bool ExternalDataWriter::Write(const std::vector<ExdatData>& records)
         std::string overflow;
         lines.push_back(MakeLine(record, fields, parms, &overflow));
         if (!overflow.empty()) {
-            AddError("Cannot write file: " + parms.data_file_path + "\nRecord " + std::to_string(lines.size()) + ": the " +
-                     overflow + "; the file was not changed");
+            AddError("Cannot write file: " + parms.data_file_path + "\nRecord " + std::to_string(lines.size()) +
+                     ": the " + overflow + "; the file was not changed");
             return false;
         }
     }
@@ -205,6 +205,11 @@ bool ExternalDataWriter::Write(const std::vector<ExdatData>& records)
         return false;
     }
     return true;
+}
+
+std::string ColumnsText(const ExdatField& field)
+{
+    return "(columns " + std::to_string(field.start + 1) + " to " + std::to_string(field.start + field.length) + ")";
 }
 
 std::string ExternalDataWriter::FormatRecord(const ExdatData& record, std::string* overflow)

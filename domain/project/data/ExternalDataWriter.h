@@ -12,6 +12,7 @@
 namespace Domain {
 
 struct ExdatData;
+struct ExdatField;
 
 class ExternalDataWriter : public App::ModuleErrorHandler {
 public:
@@ -38,5 +39,8 @@ public:
 private:
     ExdatParms parms;
 };
+
+// A fixed-width field's columns as refusals name them: "(columns 1 to 4)".
+std::string ColumnsText(const ExdatField& field);
 
 }  // namespace Domain

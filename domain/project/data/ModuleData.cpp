@@ -4,6 +4,7 @@
 #include "app/db/SQLite.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/operations/Geodetic.h"
+#include "domain/project/data/ExternalDataWriter.h"
 #include "domain/project/data/ModuleDataSupport.h"
 
 #include <cmath>

@@ -287,8 +287,11 @@ private:
                           const std::vector<Domain::KorvatelProject>& otherVersions);
     // Each version the project's file holds, as it holds it; none when it cannot be read.
     static std::vector<Domain::KorvatelProject> StoredVersions(const Domain::KorvatelProject& project);
-    // A store file (geodetic file, preplot database) copied whole over the copy's
-    // own; an error box when it cannot be. Nothing when there is none to copy.
+    // A store file (geodetic file, preplot database) copied by SQLite's backup into
+    // a new file in place of the copy's own: whole and consistent, and never the
+    // original's file by its identity (a run's recovery tells a project's store
+    // so). An error box with the reason when it cannot be, and nothing half
+    // written left; nothing when there is none to copy.
     void CopyStoreFile(const std::string& from, const std::string& to);
     // The folder of a new project file made when missing, so that its lock file
     // can lie beside it.

@@ -8,6 +8,7 @@
 #include "app/IniSettings.h"
 #include "app/Logger.h"
 #include "app/StringUtils.h"
+#include "app/db/SQLite.h"
 #include "domain/preplot/compute/PreplotRunJournal.h"
 #include "domain/project/data/ChangeManager.h"
 #include "domain/project/data/CoordsFiles.h"
@@ -114,10 +115,9 @@ void MainFormController::CopyStoreFile(const std::string& from, const std::strin
 {
     if (!FileExists(from))
         return;
-    std::error_code error;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    if (error)
-        ShowError("Cannot write file: " + to);
+    std::string reason;
+    if (!DB::BackupDatabase(from, to, &reason))
+        ShowError("Cannot write file: " + to + ": " + reason);
 }
 
 bool MainFormController::NewProject(const std::string& givenPath)
@@ -255,6 +255,15 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     if (!LockProjectFiles(path, lock))
         return false;
     const bool ontoItself = Utils::IsSameFile(path, model->project.path);
+    // A run of the project written over killed before its end is undone first,
+    // under its lock: its journal bears the copy's name, and would put that
+    // project's stores back over the copy's at its next opening or run.
+    if (!ontoItself) {
+        Domain::KorvatelProject replaced;
+        replaced.path = path;
+        if (!RecoverKilledRun(replaced))
+            return false;
+    }
     // Every version of the project goes into the copy: the one open as it is in
     // memory, the others as the project file holds them. Onto its own path the
     // file keeps its other versions as they are.

@@ -1,15 +1,20 @@
 // Journeys through the main window with a project of several versions: Save As
 // takes every version along, each with its sections, its input files and its
-// lines, and the copy opens each version as the original does; and a project
-// opened (or a version opened) and closed untouched asks nothing.
+// lines, and the copy opens each version as the original does; saved over
+// another project it replaces that one whole, a run of it killed before its end
+// included; saved beside the original it is never taken for it by a run's
+// recovery; and a project opened (or a version opened) and closed untouched
+// asks nothing.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
 
 #include "app/IniSettings.h"
 #include "app/db/SQLite.h"
+#include "domain/preplot/compute/PreplotRunJournal.h"
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/main/controller/MainFormController.h"
+#include "gui/main/tests/ChildRun.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QAction>
@@ -20,6 +25,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <filesystem>
 #include <map>
@@ -147,9 +153,21 @@ protected:
     void OpenVersion(int version)
     {
         for (const std::string& caption : Captions(Window().MainMenuVersionOpenVersion))
-            if (caption.rfind("Version " + std::to_string(version), 0) == 0)
+            if (caption.rfind("Version " + std::to_string(version), 0) == 0) {
                 ASSERT_TRUE(ChooseMenu({"Version", "Open Version", QString::fromStdString(caption)}));
+            }
         ASSERT_EQ(Project().current_version, version);
+    }
+
+    // "korvatel --run" on the project killed as it writes its files.
+    void KillARunAsItWrites(const std::string& project)
+    {
+        RunTestSupport::ChildRun::Options options;
+        options.environment = {{"KORVATEL_PAUSE_AT", "writing"}, {"TMPDIR", PathOf("")}};
+        RunTestSupport::ChildRun run(project, PathOf("killed.log"), options);
+        ASSERT_TRUE(run.WaitForPause("writing")) << run.errorText << run.Log();
+        run.Signal(SIGKILL);
+        ASSERT_EQ(run.Wait(), 128 + SIGKILL);
     }
 
     static std::vector<Domain::KorvatelProject> VersionsOf(const std::string& path)
@@ -220,8 +238,9 @@ TEST_F(ProjectVersionsJourneyTest, SaveAsTakesEveryVersionAndTheCopyOpensEachAsT
             EXPECT_EQ(TestSupport::ReadFile(polygon),
                       TestSupport::ReadFile(Domain::ResolveInputPath(fs::path(original).parent_path().string(),
                                                                      was.geometry.polyfile_parms.data_file_path)));
-            if (c.besideTheOriginal)
+            if (c.besideTheOriginal) {
                 EXPECT_EQ(is.geometry.polyfile_parms.data_file_path, "Input/survey_polygon-2.csv");
+            }
         }
         // Its databases: each version's lines, polygons and change records; the CRSs and the bin grid.
         const fs::path originalDB = fs::path(original).replace_extension(".db");
@@ -256,6 +275,137 @@ TEST_F(ProjectVersionsJourneyTest, SaveAsTakesEveryVersionAndTheCopyOpensEachAsT
         EXPECT_EQ(VersionsOf(original).size(), 3u);
         prompter.messages.clear();
     }
+}
+
+// Saved over another project of two versions whose run was killed while it wrote
+// its files: that run is undone first, so that its journal, under the name the
+// copy now has, never puts the other project's stores back over the copy's (the
+// database its run made would go); the copy replaces the other project whole,
+// in the window and when it opens again.
+TEST_F(ProjectVersionsJourneyTest, SaveAsOverAProjectWhoseRunWasKilledReplacesItWhole)
+{
+    const std::string target = fs::weakly_canonical(CopyExample("survey3d", "target")).string();
+    const fs::path targetFolder = fs::path(target).parent_path();
+    {
+        Domain::KorvatelProject project;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(target, project)) << manager.GetErrorText();
+        ASSERT_TRUE(manager.CreateNewVersion(project)) << manager.GetErrorText();
+    }
+    KillARunAsItWrites(target);
+    const std::vector<std::string> journals = RunTestSupport::NamesStarting(targetFolder, ".korvatel-journal-");
+    ASSERT_EQ(journals.size(), 1u);
+
+    const std::string original = Start("survey3d", "original");
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    const std::string originalLines =
+        RowsPerVersion(fs::path(original).replace_extension(".db"), "preplot_line");
+    ASSERT_NE(originalLines.find("1:0="), std::string::npos) << originalLines;
+    const std::size_t sailLines = Window().Controller().GetModel().lines[Domain::SailLines].size();
+    ASSERT_GT(sailLines, 0u);
+    const auto saveOverTheTarget = [&] {
+        prompter.messages.clear();
+        prompter.messageAnswers = {Gui::ResultYes};
+        prompter.dialogAnswers = {ProjectNameAndFolder("target", targetFolder.string())};
+        ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    };
+
+    // A journal that cannot be read refuses the Save As, naming it: the open
+    // project stays open, the project file and the journal as they were.
+    const fs::path journal = targetFolder / journals[0] / "journal";
+    const std::string journalText = TestSupport::ReadFile(journal);
+    TestSupport::WriteFile(journal, journalText.substr(0, journalText.size() - 1));
+    const std::string targetText = TestSupport::ReadFile(target);
+    saveOverTheTarget();
+    EXPECT_EQ(Project().path, original);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              target + "\n\nOverwrite existing file?",
+                              "Cannot undo the run of " + target + " that ended before it was complete (" +
+                                  (targetFolder / journals[0]).string() + "): the journal " + journal.string() +
+                                  " cannot be read: it is damaged (its last line is cut)"}));
+    EXPECT_EQ(TestSupport::ReadFile(target), targetText);
+    EXPECT_EQ(TestSupport::ReadFile(journal), journalText.substr(0, journalText.size() - 1));
+
+    TestSupport::WriteFile(journal, journalText);
+    saveOverTheTarget();
+    ASSERT_EQ(Project().path, target);
+    EXPECT_EQ(Messages(), std::vector<std::string>{target + "\n\nOverwrite existing file?"});
+    EXPECT_EQ(RunTestSupport::NamesStarting(targetFolder, ".korvatel-journal-"), std::vector<std::string>{});
+    EXPECT_EQ(RunTestSupport::NamesStarting(targetFolder / "Output" / "Version_1", ".korvatel-run-"),
+              std::vector<std::string>{});
+
+    const fs::path database = fs::path(target).replace_extension(".db");
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "opened again" : "saved");
+        if (reopened) {
+            ASSERT_TRUE(CloseWindow());
+            StartOn(target);
+            ASSERT_EQ(Project().path, target);
+            EXPECT_EQ(Messages(), std::vector<std::string>{}) << LogText();
+        }
+        ASSERT_TRUE(fs::exists(database));
+        EXPECT_EQ(RowsPerVersion(database, "preplot_line"), originalLines);
+        EXPECT_EQ(VersionsOf(target).size(), 1u);
+        EXPECT_EQ(Captions(Window().MainMenuVersionOpenVersion), std::vector<std::string>{"Version 1 (final)"});
+        EXPECT_EQ(Window().Controller().GetModel().lines[Domain::SailLines].size(), sailLines);
+        prompter.messages.clear();
+    }
+}
+
+// A copy saved beside the original has a database of its own, which the run's
+// recovery never takes for the original's (it tells a renamed project by its
+// database): with the original's files removed since, the copy's opening leaves
+// a killed run of the original alone, saying how to put it back, and the copy's
+// run leaves every file the original's last run placed, and its list of them.
+TEST_F(ProjectVersionsJourneyTest, ACopySavedBesideTheOriginalIsNeverTakenForItOnceTheOriginalIsGone)
+{
+    const std::string original = Start();
+    const fs::path folder = fs::path(original).parent_path();
+    const fs::path version = folder / "Output" / "Version_1";
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    const std::map<std::string, std::string> placed = TestSupport::FilesOf(version, true);
+    ASSERT_EQ(placed.count(Domain::PreplotRunJournal::PlacedListName("survey3d.kvprj")), 1u);
+    prompter.messages.clear();
+    prompter.dialogAnswers = {ProjectNameAndFolder("copy", folder.string())};
+    ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    const std::string copy = (folder / "copy.kvprj").string();
+    ASSERT_EQ(Project().path, copy);
+    const std::string copyLines = RowsPerVersion(folder / "copy.db", "preplot_line");
+    ASSERT_EQ(copyLines, RowsPerVersion(folder / "survey3d.db", "preplot_line"));
+    ASSERT_TRUE(CloseWindow());
+
+    KillARunAsItWrites(original);
+    const std::vector<std::string> journals = RunTestSupport::NamesStarting(folder, ".korvatel-journal-");
+    ASSERT_EQ(journals.size(), 1u);
+    for (const char* extension : {".kvprj", ".db", ".gpf"})
+        ASSERT_TRUE(fs::remove(folder / (std::string("survey3d") + extension)));
+    prompter.messages.clear();
+    StartOn(copy);
+    const std::string journal = (folder / journals[0]).string();
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{
+                  "Cannot undo the run of " + copy + " that ended before it was complete (" + journal +
+                  "): it is a run of survey3d.kvprj, which is no longer in the folder, and nothing tells it to be "
+                  "this project's: if this project was renamed from survey3d.kvprj, give its files back their names "
+                  "(survey3d.kvprj, survey3d.db, survey3d.gpf) and open or run it there, which puts that run back, "
+                  "then rename them again; if survey3d.kvprj was removed, remove " + journal});
+    EXPECT_EQ(RunTestSupport::NamesStarting(folder, ".korvatel-journal-"), journals);
+    EXPECT_EQ(RowsPerVersion(folder / "copy.db", "preplot_line"), copyLines);
+
+    // As the message says; then the copy's run.
+    fs::remove_all(journal);
+    prompter.messages.clear();
+    prompter.openAnswers = {{copy}};
+    ASSERT_TRUE(ChooseMenu({"File", "Open"}));
+    ASSERT_EQ(Project().path, copy);
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    const std::map<std::string, std::string> after = TestSupport::FilesOf(version, true);
+    for (const auto& [name, bytes] : placed) {
+        ASSERT_EQ(after.count(name), 1u) << name;
+        EXPECT_EQ(after.at(name), bytes) << name;
+    }
+    EXPECT_EQ(after.count(Domain::PreplotRunJournal::PlacedListName("copy.kvprj")), 1u);
 }
 
 TEST_F(ProjectVersionsJourneyTest, AProjectOpenedOrAVersionOpenedAndClosedUntouchedAsksNothing)
