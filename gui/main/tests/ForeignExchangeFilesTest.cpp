@@ -580,6 +580,13 @@ TEST_F(ForeignExchangeFiles, TheReaderWithItsChecksTellsEachRecordInWords)
          {"Field 7 \"Last Point Number\" holds \"1O81.0\", not a number"}, {}},
         {"N1,1 point number with a letter for a one", ".P111", SetField("N1,1,", 5, "l001.0"),
          {"Field 5 \"Point Number\" holds \"l001.0\", not a number"}, {}},
+        // Under an integer point number format a fraction is a number, but no point number.
+        {"N1,1 point number with a fraction in an integer format", ".P111",
+         [](std::vector<std::string>& lines) {
+             SetField("H1,4,0,0", 14, "1")(lines);
+             SetField("N1,1,", 5, "1001.5")(lines);
+         },
+         {"Field 5 \"Point Number\" holds \"1001.5\", not an integer"}, {"\"1001.5\", not a number"}},
         {"a tab in a record code", ".P111", Replace("N1,0,1,2,", "N1,0,", "N1,\t0,"),
          {"Unrecognised record: its record code holds a tab at column 4 (without it, \"N1,0\")"},
          {"which is no record code"}},
