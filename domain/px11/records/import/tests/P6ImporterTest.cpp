@@ -223,6 +223,12 @@ TEST(P6Importer, BinGridParametersAreConvertedThroughTheFilesUnitsIntoTheProject
          {"Map grid bearing of bin grid J-axis: 50 grad is 45 degree"},
          "Record 17 (HC,1,8,4): Bin width on I-axis: its unit foot (UOM 8) is not related to metres by the file's "
          "units of measure: the bin grid is not imported"},
+        // The EPSG code of a length where an angle belongs is no unit of the bearing.
+        {"a bearing in the EPSG code of a length", "HC,1,8,4,Bearing,3,8740,50.0,9001,metre,0",
+         "HC,1,8,4,Bin width on I-axis,3,8738,25,1,metre,0", {}, 0.0, 10.0, {},
+         "Record 16 (HC,1,8,4): Map grid bearing of bin grid J-axis: its unit metre (UOM 9001) is defined by no unit "
+         "record (HC,1,1,0) of the file, and EPSG unit 9001 (metre) is a length, not an angle: the bin grid is not "
+         "imported"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
