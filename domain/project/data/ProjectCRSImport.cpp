@@ -270,16 +270,6 @@ ProjectCRSImport::ProjectCRSImport(EPSG::EPSG_DB& working, EPSG::EPSG_DB* refere
 
 bool ProjectCRSImport::Import(const GeodeticParms& geodetic, const std::optional<SurveyArea>& area)
 {
-    logLines.clear();
-    reportLines.clear();
-    warnings.clear();
-    errorText.clear();
-    pickPending = false;
-    changed = false;
-    if (working.HasError() || !working.GetCoordRefSysDAO()) {
-        errorText = working.GetErrorText();
-        return false;
-    }
     const auto forget = [this] {
         logLines.clear();
         reportLines.clear();
@@ -287,6 +277,12 @@ bool ProjectCRSImport::Import(const GeodeticParms& geodetic, const std::optional
         pickPending = false;
         changed = false;
     };
+    forget();
+    errorText.clear();
+    if (working.HasError() || !working.GetCoordRefSysDAO()) {
+        errorText = working.GetErrorText();
+        return false;
+    }
     try {
         EPSG::StoreTransactionGuard transaction(working);
         // A new store gets its fixed tables first, as every module data gives them.

@@ -339,11 +339,23 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
          {"Bin width on I-axis: its unit US survey foot (UOM 7) is 0.3048780488 metre by the file's factors, where its "
           "EPSG code 9003 (US survey foot) is 0.3048006096 metre: the bin grid is not imported"},
          "HC,1,8,4,Bin width on I-axis", false, true, 0, ""},
-        // The EPSG code of the unit where its number belongs, named so: that unit (25 m).
+        // The EPSG code of the unit where its number belongs, named so: that unit (25 m),
+        // the check still telling that the file defines no unit of that number.
         {"width in EPSG unit 9003 by its code", ".P611", WidthInFeet("1200", "3937", "9003"),
-         {"Converted into the project's units: Bin width on I-axis: 82.02083333 US survey foot (EPSG 9003) is 25 "
+         {"<line> HC,1,8,4: Reference code UNITREF does not have value 9003",
+          "Converted into the project's units: Bin width on I-axis: 82.02083333 US survey foot (EPSG 9003) is 25 "
           "metre"},
          "HC,1,8,4,Bin width on I-axis", true, true, 0, ""},
+        // Named as another unit, the code is in doubt.
+        {"width in EPSG unit 9003 named metre", ".P611",
+         [](std::vector<std::string>& lines) {
+             WidthInFeet("1200", "3937", "9003")(lines);
+             std::string& width = LineStarting(lines, "HC,1,8,4,Bin width on I-axis");
+             width = WithField(width, 10, "metre");
+         },
+         {"Record <line> (HC,1,8,4): Bin width on I-axis: its unit metre (UOM 9003) is defined by no unit record "
+          "(HC,1,1,0) of the file, and EPSG unit 9003 is US survey foot, not metre: the bin grid is not imported"},
+         "HC,1,8,4,Bin width on I-axis", false, true, 0, ""},
         {"M6 codes in lower case", ".P611", LowerCaseM6,
          {"Perimeter 2 has a position record that could not be read: the perimeter is not imported",
           "Perimeter 3 has a position record that could not be read: the bin grid extent is not imported"},
@@ -568,6 +580,13 @@ TEST_F(ForeignExchangeFiles, TheReaderWithItsChecksTellsEachRecordInWords)
          {"Field 7 \"Last Point Number\" holds \"1O81.0\", not a number"}, {}},
         {"N1,1 point number with a letter for a one", ".P111", SetField("N1,1,", 5, "l001.0"),
          {"Field 5 \"Point Number\" holds \"l001.0\", not a number"}, {}},
+        // Under an integer point number format a fraction is a number, but no point number.
+        {"N1,1 point number with a fraction in an integer format", ".P111",
+         [](std::vector<std::string>& lines) {
+             SetField("H1,4,0,0", 14, "1")(lines);
+             SetField("N1,1,", 5, "1001.5")(lines);
+         },
+         {"Field 5 \"Point Number\" holds \"1001.5\", not an integer"}, {"\"1001.5\", not a number"}},
         {"a tab in a record code", ".P111", Replace("N1,0,1,2,", "N1,0,", "N1,\t0,"),
          {"Unrecognised record: its record code holds a tab at column 4 (without it, \"N1,0\")"},
          {"which is no record code"}},

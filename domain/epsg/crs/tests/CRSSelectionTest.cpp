@@ -329,6 +329,38 @@ TEST_F(CRSSelectionTest, WGS84RouteBetweenTwoDatumsGoesThroughBothTransformation
         EXPECT_NEAR(N, 682788.797, 0.01);
     }
 
+    // A side whose datum is WGS 84 needs no transformation of its own: ED50 / UTM
+    // zone 31N to WGS 84 / UTM zone 31N through 1311 alone, and back (cct through
+    // 1311's Helmert).
+    struct Side {
+        const char* what;
+        std::int32_t input, output, inputWGS84, outputWGS84;
+        double E, N, toE, toN;
+    };
+    const Side sides[] = {
+        {"to WGS 84", 23031, 32631, 1311, 0, 406600.0, 6206000.0, 406508.834, 6205787.548},
+        {"from WGS 84", 32631, 23031, 0, 1311, 406508.834, 6205787.548, 406600.0, 6206000.0},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.what);
+        CRSSelectionChoice choice = Choice(side.input, side.output);
+        choice.viaWGS84 = true;
+        choice.inputWGS84TransformationCode = side.inputWGS84;
+        choice.outputWGS84TransformationCode = side.outputWGS84;
+        MultiCRSSelectionEPSGParms parms;
+        std::string reason;
+        ASSERT_TRUE(Resolve(choice, parms, reason)) << reason;
+        ASSERT_EQ(parms.operations.size(), 1u);
+        EXPECT_EQ(parms.operations[0]->GetCode(), 1311);
+        const CoordOp* named = side.inputWGS84 != 0 ? parms.inputWGS84Operation : parms.outputWGS84Operation;
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->GetCode(), 1311);
+        double E = side.E, N = side.N;
+        ASSERT_TRUE(Convert(*parms.conversion, E, N));
+        EXPECT_NEAR(E, side.toE, 0.01);
+        EXPECT_NEAR(N, side.toN, 0.01);
+    }
+
     struct Case {
         const char* what;
         std::int32_t input;

@@ -223,6 +223,12 @@ TEST(P6Importer, BinGridParametersAreConvertedThroughTheFilesUnitsIntoTheProject
          {"Map grid bearing of bin grid J-axis: 50 grad is 45 degree"},
          "Record 17 (HC,1,8,4): Bin width on I-axis: its unit foot (UOM 8) is not related to metres by the file's "
          "units of measure: the bin grid is not imported"},
+        // The EPSG code of a length where an angle belongs is no unit of the bearing.
+        {"a bearing in the EPSG code of a length", "HC,1,8,4,Bearing,3,8740,50.0,9001,metre,0",
+         "HC,1,8,4,Bin width on I-axis,3,8738,25,1,metre,0", {}, 0.0, 10.0, {},
+         "Record 16 (HC,1,8,4): Map grid bearing of bin grid J-axis: its unit metre (UOM 9001) is defined by no unit "
+         "record (HC,1,1,0) of the file, and EPSG unit 9001 (metre) is a length, not an angle: the bin grid is not "
+         "imported"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -555,39 +561,47 @@ TEST(P6Importer, ABinGridUnitInDoubtLeavesTheBinGridOutSayingWhy)
         std::vector<std::pair<std::string, std::pair<std::string, std::string>>> edits;  // start, from, to
         std::string refusal;  // after "Record 17 (HC,1,8,4): Bin width on I-axis: "; empty: imported
         double binWidthI;     // when imported
+        std::string unit;     // when imported, as the conversion names it
     };
     const std::string foot = "HC,1,1,0,Unit of Measure,6,";
     const std::string width = "HC,1,8,4,Bin grid parameter,1,8738,";
     const Case cases[] = {
         {"unit 9 undefined", {{width, {",6,", ",9,"}}},
-         "its unit US survey foot (UOM 9) is defined by no unit record (HC,1,1,0) of the file", 0.0},
+         "its unit US survey foot (UOM 9) is defined by no unit record (HC,1,1,0) of the file", 0.0, ""},
         {"factor B with a letter", {{foot, {",1200,", ",l2.0,"}}},
-         "its unit US survey foot (UOM 6) is defined by record 6 (HC,1,1,0), which could not be read", 0.0},
+         "its unit US survey foot (UOM 6) is defined by record 6 (HC,1,1,0), which could not be read", 0.0, ""},
         {"factor B nan", {{foot, {",1200,", ",nan,"}}},
-         "its unit US survey foot (UOM 6) is defined by record 6 (HC,1,1,0), which could not be read", 0.0},
+         "its unit US survey foot (UOM 6) is defined by record 6 (HC,1,1,0), which could not be read", 0.0, ""},
         {"unit 6 defined twice", {{"HC,1,1,0,Unit of Measure,4,", {"4,unity", "6,unity"}}},
-         "its unit US survey foot (UOM 6) is defined twice, by records 5 and 6 (HC,1,1,0)", 0.0},
+         "its unit US survey foot (UOM 6) is defined twice, by records 5 and 6 (HC,1,1,0)", 0.0, ""},
         {"its base unit defined twice",
          {{foot, {",length,2,1,", ",length,2,7,"}},
           {"HC,1,1,0,Unit of Measure,2,", {"2,radian", "7,radian"}},
           {"HC,1,1,0,Unit of Measure,4,", {"4,unity", "7,unity"}}},
          "its unit US survey foot (UOM 6) has the base unit unity (UOM 7), which is defined twice, by records 3 and 5 "
          "(HC,1,1,0)",
-         0.0},
+         0.0, ""},
         {"a base unit that is no length", {{foot, {",length,2,1,", ",length,2,4,"}}},
-         "its unit US survey foot (UOM 6) is not related to metres by the file's units of measure", 0.0},
+         "its unit US survey foot (UOM 6) is not related to metres by the file's units of measure", 0.0, ""},
         {"factors against its EPSG code", {{foot, {",3937,", ",3936,"}}},
          "its unit US survey foot (UOM 6) is 0.3048780488 metre by the file's factors, where its EPSG code 9003 (US "
          "survey foot) is 0.3048006096 metre",
-         0.0},
+         0.0, ""},
         {"the EPSG code of another unit in the unit column", {{width, {",6,US survey foot", ",9003,metre"}}},
          "its unit metre (UOM 9003) is defined by no unit record (HC,1,1,0) of the file, and EPSG unit 9003 is US "
          "survey foot, not metre",
-         0.0},
-        // Named as the EPSG unit of that code, the code is the unit.
-        {"the EPSG code of the unit in the unit column", {{width, {",6,", ",9003,"}}}, "", 25.0},
+         0.0, ""},
+        {"the EPSG code of an angle in the unit column", {{width, {",6,US survey foot", ",9102,degree"}}},
+         "its unit degree (UOM 9102) is defined by no unit record (HC,1,1,0) of the file, and EPSG unit 9102 "
+         "(degree) is an angle, not a length",
+         0.0, ""},
+        // Named as the EPSG unit of that code, or not named, the code is the unit.
+        {"the EPSG code of the unit in the unit column", {{width, {",6,", ",9003,"}}}, "", 25.0,
+         "US survey foot (EPSG 9003)"},
+        {"the EPSG code of the unit without its name", {{width, {",6,US survey foot,", ",9003,,"}}}, "", 25.0,
+         "US survey foot (EPSG 9003)"},
         // The same unit to ten digits is the unit.
-        {"factors to ten digits", {{foot, {",1200,3937,", ",0.3048006096,1,"}}}, "", 25.0},
+        {"factors to ten digits", {{foot, {",1200,3937,", ",0.3048006096,1,"}}}, "", 25.0, "US survey foot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -602,9 +616,13 @@ TEST(P6Importer, ABinGridUnitInDoubtLeavesTheBinGridOutSayingWhy)
             c.refusal.empty() ? "" : "Record 17 (HC,1,8,4): Bin width on I-axis: " + c.refusal + ": the bin grid is not imported";
         EXPECT_EQ(importer.GetBinGridRefusal(), refusal) << all;
         EXPECT_EQ(importer.HasBinGridParameters(), c.refusal.empty()) << all;
-        if (c.refusal.empty())
+        if (c.refusal.empty()) {
             EXPECT_DOUBLE_EQ(importer.GetBinGridParameters().binWidthI, c.binWidthI);
-        else
+            EXPECT_NE(all.find("17 [Converted] Converted into the project's units: Bin width on I-axis: 82.02083333 " +
+                               c.unit + " is 25 metre\n"),
+                      std::string::npos)
+                << all;
+        } else
             EXPECT_NE(all.find("17 [Not imported] " + refusal), std::string::npos) << all;
         // Never the width as written, in the project's unit.
         EXPECT_NE(importer.GetBinGridParameters().binWidthI, 82.02083333);
@@ -689,6 +707,56 @@ TEST(P6Importer, EverythingImportedComesInTheProjectsUnit)
     EXPECT_EQ(fromFeet.GetSurveyPerimeters()[0].nodeCount, 4);
     EXPECT_EQ(AllTexts(fromFeet).find("Perimeter 1 (Full Fold Perimeter): its nodes"), std::string::npos)
         << AllTexts(fromFeet);
+}
+
+// The perimeters' unit is that of their CRS's axes (HC,1,6,1), read as a bin grid
+// parameter's: a unit in doubt leaves out every perimeter in that CRS, saying why; a
+// CRS without axis records is taken in the project's unit, with a note.
+TEST(P6Importer, AnAxisUnitInDoubtLeavesThePerimetersOfItsCRSOut)
+{
+    struct Case {
+        std::string name;
+        std::string to;      // the first axis's unit number and name; "(none)": no axis records
+        std::string status;  // of perimeter 1's message; empty: none
+        std::string text;    // after "Perimeter 1 (Full Fold Perimeter): "
+        std::size_t perimeters;
+    };
+    const std::string notImported = ": the perimeter is not imported";
+    const std::string axis = "the Easting axis of CRS 1 (record 9, HC,1,6,1): its unit metre ";
+    const Case cases[] = {
+        {"unit 9 undefined", ",9,metre", "Not imported",
+         axis + "(UOM 9) is defined by no unit record (HC,1,1,0) of the file" + notImported, 0},
+        {"the EPSG code of another unit", ",9003,metre", "Not imported",
+         axis + "(UOM 9003) is defined by no unit record (HC,1,1,0) of the file, and EPSG unit 9003 is US survey "
+                "foot, not metre" + notImported,
+         0},
+        {"the EPSG code of the unit", ",9001,metre", "", "", 2},
+        {"no axis records", "(none)", "Note",
+         "CRS 1 has no axis details (HC,1,6,1): its coordinates are taken as easting and northing in metre, as "
+         "written",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = Edited(SmallP611(), "HC,1,6,1,Coordinate System Axis 1,", ",1,metre", c.to);
+        if (c.to == "(none)")
+            lines = Edited(lines, "HC,1,6,1,Coordinate System Axis 2,", "", "(none)");
+        TempFile file(lines);
+        P6Importer importer(file.Path());
+        ASSERT_TRUE(importer.Import());
+        std::string told;
+        for (const auto& message : importer.GetMessages())
+            for (const std::string& text : message.texts)
+                if (text.starts_with("Perimeter 1 "))
+                    told += std::to_string(message.lineNumber) + " [" + message.statusText + "] " + text + "\n";
+        const std::size_t definition = LineStarting(lines, "H6,2,0,0,Survey Perimeter Definition,1,");
+        EXPECT_EQ(told, c.status.empty() ? ""
+                                         : std::to_string(definition) + " [" + c.status +
+                                               "] Perimeter 1 (Full Fold Perimeter): " + c.text + "\n");
+        EXPECT_EQ(importer.GetSurveyPerimeters().size(), c.perimeters) << told;
+        // The bin grid keeps its own units.
+        EXPECT_TRUE(importer.HasBinGridParameters()) << told;
+    }
 }
 
 // A CRS whose axes point south and west (Gusterberg Grid) gives its southing and
