@@ -101,7 +101,7 @@ std::string BinIncrementRefusal(std::int32_t code, double value)
     if (std::isfinite(value) && value >= limits.low && value <= limits.high)
         return {};
     return std::string("Bin node increment on ") + (code == IncrementICode ? "I" : "J") + "-axis " +
-           Utils::FloatToStr(value) + " is outside " + Utils::FloatToStr(limits.low) + " to " +
+           Utils::FloatToStrExact(value) + " is outside " + Utils::FloatToStr(limits.low) + " to " +
            Utils::FloatToStr(limits.high) + ": the bin grid is not imported";
 }
 
@@ -123,21 +123,21 @@ constexpr double MaxScaleFactor = 10.0;
 std::string BinGridValueRefusal(std::int32_t code, double value)
 {
     const std::string notImported = ": the bin grid is not imported";
-    const std::string name = BinGridParameterName(code) + " " + Utils::FloatToStr(value);
+    const std::string name = BinGridParameterName(code) + " " + Utils::FloatToStrExact(value);
     // 1e-320 is no measure of anything: a number below the doubles' normal range.
     if (value != 0.0 && std::isfinite(value) && !std::isnormal(value))
         return name + " is too small to be a number of a bin grid" + notImported;
     if (code == ScaleFactorCode && !(value > 0.0 && value <= MaxScaleFactor))
         return name + " is outside 0 to " + Utils::FloatToStr(MaxScaleFactor) + notImported;
     if (code == BearingParameterCode && !(value >= 0.0 && value <= 360.0))
-        return "Bearing of J-axis " + Utils::FloatToStr(value) + " is outside 0 to 360" + notImported;
+        return "Bearing of J-axis " + Utils::FloatToStrExact(value) + " is outside 0 to 360" + notImported;
     const std::string_view key = KeyOfParameter(code);
     if (key.empty() || code >= IncrementICode)
         return {};
     const ProjectKeys::Limits& limits = KeyLimits(key);
     if (code == BinWidthICode || code == BinWidthJCode) {
         const std::string width = std::string("Bin width on ") + (code == BinWidthICode ? "I" : "J") + "-axis " +
-                                  Utils::FloatToStr(value);
+                                  Utils::FloatToStrExact(value);
         if (!(value > 0.0))
             return width + " is not above 0" + notImported;
         if (value < limits.low)
@@ -158,13 +158,13 @@ std::string ExtentRefusal(const P698BinExtent& extent)
     const ProjectKeys::Limits& maxima = KeyLimits("i_max");
     for (const double value : {extent.IMin, extent.IMax, extent.JMin, extent.JMax}) {
         if (value != 0.0 && !std::isnormal(value))
-            return "the extent value " + Utils::FloatToStr(value) + " is too small to be a bin number";
+            return "the extent value " + Utils::FloatToStrExact(value) + " is too small to be a bin number";
         if (std::fabs(value) > maxima.high)
-            return "the extent value " + Utils::FloatToStr(value) + " is beyond " + Utils::FloatToStr(maxima.high);
+            return "the extent value " + Utils::FloatToStrExact(value) + " is beyond " + Utils::FloatToStr(maxima.high);
     }
     for (const auto& [name, value] : {std::pair{"Max I", extent.IMax}, std::pair{"Max J", extent.JMax}})
         if (!(value >= maxima.low))
-            return std::string("the extent's ") + name + " " + Utils::FloatToStr(value) + " is below " +
+            return std::string("the extent's ") + name + " " + Utils::FloatToStrExact(value) + " is below " +
                    Utils::FloatToStr(maxima.low);
     return {};
 }

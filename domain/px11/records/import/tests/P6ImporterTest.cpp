@@ -647,6 +647,13 @@ TEST(P6Importer, TheBinGridIsHeldToTheRangesOfTheProjectsKeys)
         {parameter + "8739,", ",6.25,", ",0.5,", ""},
         {parameter + "8739,", ",6.25,", ",10000,", ""},
         {parameter + "8739,", ",6.25,", ",10000.5,", "Bin width on J-axis 10000.5 is above 10000: the bin grid is not imported"},
+        // A refused value is told as written, never rounded onto the bound it passes.
+        {parameter + "8739,", ",6.25,", ",10000.000000000002,",
+         "Bin width on J-axis 10000.000000000002 is above 10000: the bin grid is not imported"},
+        {parameter + "8739,", ",6.25,", ",0.49999999999999994,",
+         "Bin width on J-axis 0.49999999999999994 is below 0.5: the bin grid is not imported"},
+        {parameter + "8735,", ",490000.0,", ",100000000.00000001,",
+         "Bin grid origin Easting 100000000.00000001 is beyond 100000000: the bin grid is not imported"},
         {parameter + "8735,", ",490000.0,", ",200000000,",
          "Bin grid origin Easting 200000000 is beyond 100000000: the bin grid is not imported"},
         {parameter + "8733,", ",8733,1,", ",8733,-1000000000,", ""},
