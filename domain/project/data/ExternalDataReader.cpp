@@ -208,35 +208,6 @@ struct RecordFields {
     bool hasSP = false;
 };
 
-// What a record's field is called in the message that refuses its text.
-const char* FieldName(ExdatFieldKind kind)
-{
-    switch (kind) {
-    case ExdatFieldKind::Year: return "year";
-    case ExdatFieldKind::DayOfYear: return "day of year";
-    case ExdatFieldKind::DayOfMonth: return "day of month";
-    case ExdatFieldKind::Hour: return "hour";
-    case ExdatFieldKind::Minute: return "minute";
-    case ExdatFieldKind::Second: return "second";
-    case ExdatFieldKind::Value: return "value";
-    case ExdatFieldKind::SP: return "shot point";
-    case ExdatFieldKind::Easting: return "easting";
-    case ExdatFieldKind::Northing: return "northing";
-    case ExdatFieldKind::Depth: return "depth";
-    case ExdatFieldKind::LatDegrees: return "latitude degrees";
-    case ExdatFieldKind::LatMinutes: return "latitude minutes";
-    case ExdatFieldKind::LatSeconds: return "latitude seconds";
-    case ExdatFieldKind::LonDegrees: return "longitude degrees";
-    case ExdatFieldKind::LonMinutes: return "longitude minutes";
-    case ExdatFieldKind::LonSeconds: return "longitude seconds";
-    case ExdatFieldKind::Month: return "month";
-    case ExdatFieldKind::LineName: return "line name";
-    case ExdatFieldKind::LatHemisphere: return "latitude hemisphere";
-    case ExdatFieldKind::LonHemisphere: return "longitude hemisphere";
-    default: return "field";
-    }
-}
-
 // A record without these has no position: an empty one is refused like a word.
 bool IsPositionField(ExdatFieldKind kind)
 {
@@ -544,14 +515,14 @@ std::string CutNumberField(std::string_view line, bool ascii, const NumberColumn
                 continue;
         }
         if (last >= length)
-            return std::string(FieldName(field.kind)) + " field (" + ColumnsText(first, last) +
+            return std::string(ExdatFieldName(field.kind)) + " field (" + ColumnsText(first, last) +
                    ") read past the record's end at column " + std::to_string(length);
         if (blank(at(last)) || last + 1 >= length)
             continue;
         const char next = at(last + 1);
         const bool digit = (next >= '0' && next <= '9') || next == '.';
         if (!blank(next) && (last + 1 >= formatEnd || (field.followedBySkipped && digit)))
-            return std::string(FieldName(field.kind)) + " field (" + ColumnsText(first, last) +
+            return std::string(ExdatFieldName(field.kind)) + " field (" + ColumnsText(first, last) +
                    ") runs on into column " + std::to_string(last + 2) +
                    (last + 1 >= formatEnd ? ", beyond the format's columns" : ", which the format skips") +
                    ": the format does not describe the record";
@@ -579,7 +550,7 @@ std::string HeldCharacterText(ExdatFieldKind kind, std::string_view line, bool a
 {
     const auto at = static_cast<std::size_t>(text.data() - line.data()) + offset;
     const std::size_t column = (ascii ? at : Utils::Utf8Length(line.substr(0, at))) + 1;
-    return std::string(FieldName(kind)) + " holds " + ControlCharacterName(text[offset]) + " at column " +
+    return std::string(ExdatFieldName(kind)) + " holds " + ControlCharacterName(text[offset]) + " at column " +
            std::to_string(column);
 }
 
@@ -590,11 +561,11 @@ std::string RefusedFieldText(ExdatFieldKind kind, std::string_view line, bool as
     if (const std::size_t control = FirstControlCharacter(text); control != std::string_view::npos)
         return HeldCharacterText(kind, line, ascii, text, control) + (IsNumberField(kind) ? ", not a number" : "");
     if (!IsNumberField(kind) && IsBlankText(text))
-        return std::string(FieldName(kind)) + " is blank";
+        return std::string(ExdatFieldName(kind)) + " is blank";
     if (kind == ExdatFieldKind::LatHemisphere || kind == ExdatFieldKind::LonHemisphere)
-        return std::string(FieldName(kind)) + " \"" + std::string(text) + "\" is not " +
+        return std::string(ExdatFieldName(kind)) + " \"" + std::string(text) + "\" is not " +
                (kind == ExdatFieldKind::LatHemisphere ? "N or S" : "E or W");
-    return std::string(FieldName(kind)) + " \"" + std::string(text) + "\" is not a number";
+    return std::string(ExdatFieldName(kind)) + " \"" + std::string(text) + "\" is not a number";
 }
 
 // A hemisphere field of a survey input gives its letter: N or S, E or W, in either case.
@@ -624,7 +595,7 @@ std::string WholeRecordFault(std::string_view line, bool ascii, bool delimited, 
     for (std::size_t i = texts.size(); i < fields.size(); ++i) {
         if (required[i] == 0)
             continue;
-        const std::string name = FieldName(fields[i].kind);
+        const std::string name = ExdatFieldName(fields[i].kind);
         if (delimited)
             return name + " is missing: the record gives " + std::to_string(texts.size()) + " of the format's " +
                    Utils::FormatCount(static_cast<int>(fields.size()), "field");

@@ -62,36 +62,6 @@ struct SplitAngle {
     int sign = 1;
 };
 
-// What a field holds, as a refusal names it.
-const char* FieldName(ExdatFieldKind kind)
-{
-    switch (kind) {
-    case ExdatFieldKind::None: return "blank";
-    case ExdatFieldKind::Year: return "year";
-    case ExdatFieldKind::DayOfYear: return "day of the year";
-    case ExdatFieldKind::Month: return "month";
-    case ExdatFieldKind::DayOfMonth: return "day";
-    case ExdatFieldKind::Hour: return "hour";
-    case ExdatFieldKind::Minute: return "minute";
-    case ExdatFieldKind::Second: return "second";
-    case ExdatFieldKind::Value: return "value";
-    case ExdatFieldKind::LineName: return "line name";
-    case ExdatFieldKind::SP: return "shot point";
-    case ExdatFieldKind::Easting: return "easting";
-    case ExdatFieldKind::Northing: return "northing";
-    case ExdatFieldKind::Depth: return "depth";
-    case ExdatFieldKind::LatDegrees: return "degrees of latitude";
-    case ExdatFieldKind::LatMinutes: return "minutes of latitude";
-    case ExdatFieldKind::LatSeconds: return "seconds of latitude";
-    case ExdatFieldKind::LatHemisphere: return "hemisphere of latitude";
-    case ExdatFieldKind::LonDegrees: return "degrees of longitude";
-    case ExdatFieldKind::LonMinutes: return "minutes of longitude";
-    case ExdatFieldKind::LonSeconds: return "seconds of longitude";
-    case ExdatFieldKind::LonHemisphere: return "hemisphere of longitude";
-    }
-    return "field";
-}
-
 // overflow, when given and still empty, receives what a fixed-width field
 // could not hold: what it holds, its text and its columns.
 std::string MakeLine(const ExdatData& record, const std::vector<ExdatField>& fields, const ExdatParms& parms,
@@ -143,7 +113,7 @@ std::string MakeLine(const ExdatData& record, const std::vector<ExdatField>& fie
         std::size_t textLength = Utils::Utf8Length(text);
         if (!parms.delimited && overflow != nullptr && overflow->empty() &&
             textLength > static_cast<std::size_t>(std::max(0, field.length)))
-            *overflow = std::string(FieldName(field.kind)) + " \"" + text + "\" does not fit in its field " +
+            *overflow = std::string(ExdatFieldName(field.kind)) + " \"" + text + "\" does not fit in its field " +
                         ColumnsText(field);
         if (!parms.delimited && textLength < static_cast<std::size_t>(std::max(0, field.length))) {
             // Right-aligned; a longer text is written whole and moves the fields after it.

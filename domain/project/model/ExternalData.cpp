@@ -24,6 +24,35 @@ bool InRange(ExdatFieldKind kind, ExdatFieldKind first, ExdatFieldKind last)
 
 }  // namespace
 
+const char* ExdatFieldName(ExdatFieldKind kind)
+{
+    switch (kind) {
+    case ExdatFieldKind::Year: return "year";
+    case ExdatFieldKind::DayOfYear: return "day of year";
+    case ExdatFieldKind::DayOfMonth: return "day of month";
+    case ExdatFieldKind::Hour: return "hour";
+    case ExdatFieldKind::Minute: return "minute";
+    case ExdatFieldKind::Second: return "second";
+    case ExdatFieldKind::Value: return "value";
+    case ExdatFieldKind::SP: return "shot point";
+    case ExdatFieldKind::Easting: return "easting";
+    case ExdatFieldKind::Northing: return "northing";
+    case ExdatFieldKind::Depth: return "depth";
+    case ExdatFieldKind::LatDegrees: return "latitude degrees";
+    case ExdatFieldKind::LatMinutes: return "latitude minutes";
+    case ExdatFieldKind::LatSeconds: return "latitude seconds";
+    case ExdatFieldKind::LonDegrees: return "longitude degrees";
+    case ExdatFieldKind::LonMinutes: return "longitude minutes";
+    case ExdatFieldKind::LonSeconds: return "longitude seconds";
+    case ExdatFieldKind::Month: return "month";
+    case ExdatFieldKind::LineName: return "line name";
+    case ExdatFieldKind::LatHemisphere: return "latitude hemisphere";
+    case ExdatFieldKind::LonHemisphere: return "longitude hemisphere";
+    case ExdatFieldKind::None: break;
+    }
+    return "field";
+}
+
 ExternalDataFormat::ExternalDataFormat(ExdatParms& parmsIn) : parms(parmsIn)
 {
     if (parmsIn.delimited)

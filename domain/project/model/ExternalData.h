@@ -36,6 +36,10 @@ enum class ExdatFieldKind : int {
     LonHemisphere = 21,
 };
 
+// The field's name in the messages of its readers and writers ("easting",
+// "latitude degrees"); "field" for a blank one.
+const char* ExdatFieldName(ExdatFieldKind kind);
+
 // One field of a parsed format string. start and length count characters; in a
 // fixed-width file start is also the field's 0-based column.
 struct ExdatField {
