@@ -40,13 +40,15 @@ void CheckCount(KorvatelProjectChecker& checker, const std::string& section, con
 }
 
 // The section as the checks name it: by the caption of the page that edits
-// it, "Binning Grid" apart, the label of the checks of the bin grid.
-std::string CheckedSectionName(Domain::ProjectSection section)
+// it, "Binning Grid" apart, the label of the checks of the bin grid; the
+// header page's caption follows the project's output file type.
+std::string CheckedSectionName(Domain::ProjectSection section, const Domain::KorvatelProject& project)
 {
     switch (section) {
     case Domain::ProjectSection::ShotPoints: return "Shotpoints";
     case Domain::ProjectSection::LineName: return "Line Naming";
     case Domain::ProjectSection::GeneralInfo: return "General Information";
+    case Domain::ProjectSection::PxHeader: return project.HeaderPageCaption();
     default: return Domain::GetProjectSectionName(section);
     }
 }
@@ -56,10 +58,11 @@ std::string CheckedSectionName(Domain::ProjectSection section)
 // key whose value the set-up derives from others (named in derived) is left
 // to the check of what it is derived from.
 template <class Record>
-void CheckKeyLimits(KorvatelProjectChecker& checker, Domain::ProjectSection section, int surveyType,
-                    Domain::ProjectKeys::Keys<Record> keys, const Record& record, const std::string& suffix = {},
-                    const std::vector<std::string>& derived = {})
+void CheckKeyLimits(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project,
+                    Domain::ProjectSection section, Domain::ProjectKeys::Keys<Record> keys, const Record& record,
+                    const std::string& suffix = {}, const std::vector<std::string>& derived = {})
 {
+    const int surveyType = project.general.survey_type;
     for (const Domain::ProjectKeys::Key<Record>& key : keys) {
         double value = 0.0;
         if (!Domain::ProjectKeys::UsedBy(key.surveyTypes, surveyType) || !key.GetNumber(record, value) ||
@@ -67,7 +70,7 @@ void CheckKeyLimits(KorvatelProjectChecker& checker, Domain::ProjectSection sect
             continue;
         const std::string fault = Domain::ProjectKeys::LimitsFault(key.key, suffix, value, key.limits);
         if (!fault.empty())
-            checker.AddSectionError(CheckedSectionName(section), fault);
+            checker.AddSectionError(CheckedSectionName(section, project), fault);
     }
 }
 
@@ -213,31 +216,30 @@ void CheckLimits(KorvatelProjectChecker& checker, const Domain::KorvatelProject&
     using Domain::ProjectSection;
     using Domain::VesselParms;
     namespace Keys = Domain::ProjectKeys;
-    const int type = project.general.survey_type;
-    CheckKeyLimits(checker, ProjectSection::General, type, Keys::General(), project.general);
-    CheckKeyLimits(checker, ProjectSection::BinningGrid, type, Keys::BinGrid(), project.bin_grid, {},
+    CheckKeyLimits(checker, project, ProjectSection::General, Keys::General(), project.general);
+    CheckKeyLimits(checker, project, ProjectSection::BinningGrid, Keys::BinGrid(), project.bin_grid, {},
                    DerivedBinGridKeys(project.bin_grid));
     CheckAutomaticBinWidthRange(checker, project);
     CheckDerivedBinGridOrigin(checker, project);
-    CheckKeyLimits(checker, ProjectSection::Vessel, type, Keys::Vessel(), project.vessel);
+    CheckKeyLimits(checker, project, ProjectSection::Vessel, Keys::Vessel(), project.vessel);
     const VesselParms& vessel = project.vessel;
     CheckCount(checker, "Vessel", "SourceDefinitionCount", vessel.GetNumSources(), VesselParms::MaxDefinitions);
     CheckCount(checker, "Vessel", "StreamerDefinitionCount", vessel.GetNumStreamers(), VesselParms::MaxDefinitions);
     for (std::size_t i = 0; i < vessel.sources.size(); ++i)
-        CheckKeyLimits(checker, ProjectSection::Vessel, type, Keys::SourceDefinitions(), vessel.sources[i],
+        CheckKeyLimits(checker, project, ProjectSection::Vessel, Keys::SourceDefinitions(), vessel.sources[i],
                        "_" + std::to_string(i));
     for (std::size_t i = 0; i < vessel.streamers.size(); ++i)
-        CheckKeyLimits(checker, ProjectSection::Vessel, type, Keys::StreamerDefinitions(), vessel.streamers[i],
+        CheckKeyLimits(checker, project, ProjectSection::Vessel, Keys::StreamerDefinitions(), vessel.streamers[i],
                        "_" + std::to_string(i));
-    CheckKeyLimits(checker, ProjectSection::Geometry, type, Keys::Geometry(), project.geometry);
-    CheckKeyLimits(checker, ProjectSection::OBN, type, Keys::OBN(), project.obn);
-    CheckKeyLimits(checker, ProjectSection::ShotPoints, type, Keys::ShotPoints(), project.shot_points);
-    CheckKeyLimits(checker, ProjectSection::SurveyOffset, type, Keys::SurveyOffset(), project.survey_offset);
-    CheckKeyLimits(checker, ProjectSection::LineName, type, Keys::LineName(), project.line_name);
-    CheckKeyLimits(checker, ProjectSection::Output, type, Keys::Output(), project.output);
-    CheckKeyLimits(checker, ProjectSection::Map, type, Keys::Map(), project.map);
-    CheckKeyLimits(checker, ProjectSection::Map, type, Keys::CoastlineLimits(), project.map.coastline_limits);
-    CheckKeyLimits(checker, ProjectSection::Map, type, Keys::CoastlineBorder(), project.map);
+    CheckKeyLimits(checker, project, ProjectSection::Geometry, Keys::Geometry(), project.geometry);
+    CheckKeyLimits(checker, project, ProjectSection::OBN, Keys::OBN(), project.obn);
+    CheckKeyLimits(checker, project, ProjectSection::ShotPoints, Keys::ShotPoints(), project.shot_points);
+    CheckKeyLimits(checker, project, ProjectSection::SurveyOffset, Keys::SurveyOffset(), project.survey_offset);
+    CheckKeyLimits(checker, project, ProjectSection::LineName, Keys::LineName(), project.line_name);
+    CheckKeyLimits(checker, project, ProjectSection::Output, Keys::Output(), project.output);
+    CheckKeyLimits(checker, project, ProjectSection::Map, Keys::Map(), project.map);
+    CheckKeyLimits(checker, project, ProjectSection::Map, Keys::CoastlineLimits(), project.map.coastline_limits);
+    CheckKeyLimits(checker, project, ProjectSection::Map, Keys::CoastlineBorder(), project.map);
 
     const Domain::ShotPointParms& shotPoints = project.shot_points;
     if (shotPoints.inc > 0.0 && shotPoints.inc < MinShotPointIncrement)
@@ -411,7 +413,7 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
         AddError(value);
     for (const auto& [section, values] : project.unreadable_values)
         for (const std::string& value : values)
-            AddSectionError(CheckedSectionName(section), value);
+            AddSectionError(CheckedSectionName(section, project), value);
 
     if (geodetic.second_crs_active && !output.crs_id_in_file_name)
         AddSectionError("General", "You must specify a CRS Id when outputting a secondary CRS.");

@@ -150,6 +150,8 @@ bool KorvatelProject::Is4DBaseSurvey() const
 
 bool KorvatelProject::IsP1OutputFormat() const { return output.file_type == OutputFileType::P1; }
 
+const char* KorvatelProject::HeaderPageCaption() const { return IsP1OutputFormat() ? "Px Header" : "SPS Header"; }
+
 bool KorvatelProject::IsSPSOutputFormat() const
 {
     const int type = output.file_type;

@@ -106,6 +106,8 @@ public:
 
     // Output and vessel questions.
     bool IsP1OutputFormat() const;
+    // The caption of the page of the file headers: "Px Header" for P1 output, else "SPS Header".
+    const char* HeaderPageCaption() const;
     bool IsSPSOutputFormat() const;
     bool OutputsSPSSourceFile() const;
     bool OutputsSPSReceiverFile() const;

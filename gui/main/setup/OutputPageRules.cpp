@@ -65,9 +65,4 @@ bool StoreWholeDegrees(std::string_view text, int& field)
     return true;
 }
 
-const char* HeaderPageCaption(const Domain::KorvatelProject& project)
-{
-    return project.IsP1OutputFormat() ? "Px Header" : "SPS Header";
-}
-
 }  // namespace Gui

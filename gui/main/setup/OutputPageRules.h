@@ -46,7 +46,4 @@ std::optional<extent_struct> WholeDegreeLimits(const extent_struct& automaticLim
 // that is not a number leaves it. True when the field took a value.
 bool StoreWholeDegrees(std::string_view text, int& field);
 
-// The Px Header page's caption: "Px Header" for P1 output, else "SPS Header".
-const char* HeaderPageCaption(const Domain::KorvatelProject& project);
-
 }  // namespace Gui

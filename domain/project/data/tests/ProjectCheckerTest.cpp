@@ -413,6 +413,15 @@ TEST(ProjectCheckerTest, WhatTheProjectFileHeldThatItsKeysCannotTakeFailsTheChec
     project.unreadable_values[Domain::ProjectSection::SurveyOffset] = {"range \"x\" is not a number"};
     EXPECT_EQ(Check(project), (std::vector<std::string>{"Survey Offset: range \"x\" is not a number",
                                                         "Line Naming: pos \"x\" is not a number"}));
+
+    // The header page is captioned by the output file type.
+    project.unreadable_values.clear();
+    project.unreadable_values[Domain::ProjectSection::PxHeader] = {"rx_groups_per_shot \"x\" is not a number"};
+    EXPECT_EQ(Check(project), std::vector<std::string>{"Px Header: rx_groups_per_shot \"x\" is not a number"});
+    project.output.file_type = Domain::OutputFileType::SPS_S;
+    const std::vector<std::string> sps = Check(project);
+    ASSERT_FALSE(sps.empty());
+    EXPECT_EQ(sps.front(), "SPS Header: rx_groups_per_shot \"x\" is not a number");
 }
 
 TEST(ProjectCheckerTest, RefusedValuesAreToldAsWrittenUnderTheirPagesCaption)

@@ -199,7 +199,7 @@ void TPxHeaderPage::Store() { StoreHeader(); }
 
 void TPxHeaderPage::ApplyRules()
 {
-    frame.PageControl->setTabText(static_cast<int>(SetupPage::PxHeader), HeaderPageCaption(frame.GetProject()));
+    frame.PageControl->setTabText(static_cast<int>(SetupPage::PxHeader), frame.GetProject().HeaderPageCaption());
     ShowHeader();
     PxHeaderP1->setVisible(showsP1);
     PxHeaderSPS->setVisible(!showsP1);

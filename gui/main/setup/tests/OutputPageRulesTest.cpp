@@ -143,10 +143,10 @@ TEST(OutputPageRulesTest, BorderTakesWholeDegrees)
 TEST(OutputPageRulesTest, HeaderPageCaptionFollowsTheFileType)
 {
     KorvatelProject project;
-    EXPECT_STREQ(Gui::HeaderPageCaption(project), "Px Header");
+    EXPECT_STREQ(project.HeaderPageCaption(), "Px Header");
     for (int type : {OutputFileType::SPS_S, OutputFileType::SPS_R, OutputFileType::SPS_Pair}) {
         project.output.file_type = type;
-        EXPECT_STREQ(Gui::HeaderPageCaption(project), "SPS Header");
+        EXPECT_STREQ(project.HeaderPageCaption(), "SPS Header");
     }
 }
 
