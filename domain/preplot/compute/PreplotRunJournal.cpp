@@ -550,14 +550,9 @@ bool PreplotRunJournal::Resolve(bool* projectFileRestored, RecoveryNotes* notes,
     if (state == StatePlaced) {
         // Every file placed: what is left is the clean-up, which a file system
         // that refuses it (a folder made read-only a moment) leaves for the next time.
-        resolved = true;
         std::string failure;
-        if (RemoveFolders(&failure, true))
+        if (RemoveFoldersOfCompleteRun(failure))
             return true;
-        if (Exists(folderPath)) {
-            const std::lock_guard<std::mutex> lock(keptLock);
-            KeptForCleanUp().push_back(folderPath);
-        }
         if (notes)
             notes->texts.push_back("A run that ended after it had placed its files (" + folderPath + "): " + failure +
                                    "; the next run or opening of the project removes it.");
@@ -987,7 +982,7 @@ bool PreplotRunJournal::ClearStaleWritingFolders(const std::string& versionFolde
             if (const std::unique_ptr<PreplotRunJournal> journal = Read(owner, ignored)) {
                 journal->resolved = true;
                 if (journal->state == StatePlaced)
-                    (void)journal->RemoveFolders(nullptr, true);
+                    (void)journal->RemoveFoldersOfCompleteRun(ignored);
             }
         }
     }
@@ -1153,16 +1148,23 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
 
 bool PreplotRunJournal::Commit(std::string& error)
 {
-    resolved = true;
     std::string failure;
+    if (RemoveFoldersOfCompleteRun(failure))
+        return true;
+    error = "The run's files are in place, but " + failure +
+            ": the next run or opening of the project removes it.";
+    return false;
+}
+
+bool PreplotRunJournal::RemoveFoldersOfCompleteRun(std::string& failure)
+{
+    resolved = true;
     if (RemoveFolders(&failure, true))
         return true;
-    if (!removeAfterward && Exists(folderPath)) {
+    if (Exists(folderPath)) {
         const std::lock_guard<std::mutex> lock(keptLock);
         KeptForCleanUp().push_back(folderPath);
     }
-    error = "The run's files are in place, but " + failure +
-            ": the next run or opening of the project removes it.";
     return false;
 }
 
