@@ -105,11 +105,7 @@ int TakeLock(const std::string& path, FileLock::Result& result, std::string& err
 std::string FolderIdentityOf(const std::string& path)
 {
     const std::string::size_type slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return std::string();
-    return std::to_string(status.st_dev) + "." + std::to_string(status.st_ino);
+    return Utils::GetFolderIdentity(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
 }
 
 }  // namespace

@@ -508,4 +508,12 @@ void SyncFolder(const std::string& folder)
     ::close(descriptor);
 }
 
+std::string GetFolderIdentity(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::string();
+    return std::to_string(status.st_dev) + "." + std::to_string(status.st_ino);
+}
+
 }  // namespace Utils

@@ -261,4 +261,23 @@ TEST_F(FileUtilsTest, SameFileIsDecidedOnCanonicalPaths)
     EXPECT_EQ(Utils::GetCanonicalPath(""), "");
 }
 
+// A folder keeps its identity when it is renamed or reached through a link; a
+// copy, or another folder put at its place, has its own; what is no folder has none.
+TEST_F(FileUtilsTest, FolderIdentityFollowsTheFolderNotItsPath)
+{
+    fs::create_directory(folder / "project");
+    const std::string identity = Utils::GetFolderIdentity(PathOf("project"));
+    ASSERT_FALSE(identity.empty());
+    fs::rename(folder / "project", folder / "moved");
+    fs::create_directory(folder / "project");
+    fs::copy(folder / "moved", folder / "copy");
+    fs::create_directory_symlink(folder / "moved", folder / "link");
+    EXPECT_EQ(Utils::GetFolderIdentity(PathOf("moved")), identity);
+    EXPECT_EQ(Utils::GetFolderIdentity(PathOf("link")), identity);
+    EXPECT_NE(Utils::GetFolderIdentity(PathOf("project")), identity);
+    EXPECT_NE(Utils::GetFolderIdentity(PathOf("copy")), identity);
+    for (const std::string& none : {Write("file.txt", "x"), PathOf("missing"), std::string()})
+        EXPECT_EQ(Utils::GetFolderIdentity(none), "") << none;
+}
+
 }  // namespace

@@ -131,7 +131,6 @@ private:
     std::filesystem::path path_;
 };
 
-// A test fixture with a fresh folder of its own for every test, named after the test.
 // A folder whose entries cannot be removed or added while the object lives, as
 // a folder made read-only or immutable for a moment: immutable for root (whom
 // a mode does not stop), without write permission otherwise. IsMade is false
@@ -164,6 +163,7 @@ private:
     bool made_ = false;
 };
 
+// A test fixture with a fresh folder of its own for every test, named after the test.
 class FolderTest : public ::testing::Test {
 protected:
     void SetUp() override

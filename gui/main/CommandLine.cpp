@@ -100,8 +100,8 @@ std::string GetUsageText()
            "and could not be undone: the project was left changed, and its next opening\n"
            "or run puts it back first (refused until it can); 5 the run's files are in\n"
            "place, but it left what the log names: a hidden folder of its own that could\n"
-           "not be removed (its next run or opening removes it), or a file of a killed\n"
-           "run that its recovery could not tell from another (kept as it is).\n";
+           "not be removed (its next run or opening removes it), or a file under a name\n"
+           "a killed run placed that is not that run's file any more (kept as it is).\n";
 }
 
 int RunGuarded(const std::function<int()>& body, std::ostream& err)

@@ -22,8 +22,8 @@ struct CommandLineOptions {
 namespace ExitCode {
 // LeftBehind: the run's files are in place, but it left what the log names (a
 // hidden folder of its own that could not be removed, which its next run or
-// opening removes; a file of a killed run that its recovery could not tell
-// from another, kept as it is).
+// opening removes; a file under a name a killed run placed that is not that
+// run's file any more, kept as it is).
 enum : int { Success = 0, RunFailed = 1, BadArguments = 2, Aborted = 3, LeftChanged = 4, LeftBehind = 5 };
 }
 

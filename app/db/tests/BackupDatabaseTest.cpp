@@ -98,6 +98,14 @@ void LeaveHotJournal(const std::string& path)
     EndInsideTransaction(path, "PRAGMA cache_size=1; BEGIN; DELETE FROM lines;");
 }
 
+// A transaction whose changes are still in the writer's cache when its process
+// ends: SQLite has made the journal beside the file with a header of zeros (it
+// writes the header once it first syncs), and nothing into the file.
+void LeaveJournalBeforeItsFirstSync(const std::string& path)
+{
+    EndInsideTransaction(path, "PRAGMA synchronous=full; BEGIN; DELETE FROM lines;");
+}
+
 }  // namespace
 
 TEST_F(BackupDatabaseTest, JournalOfAKilledWriterIsRolledBackBeforeTheCheckAndTheCopy)
@@ -125,18 +133,6 @@ TEST_F(BackupDatabaseTest, JournalOfAKilledWriterIsRolledBackBeforeTheCheckAndTh
         EXPECT_EQ(CountRows(source), 2000);
     }
 }
-
-namespace {
-
-// A transaction whose changes are still in the writer's cache when its process
-// ends: SQLite has made the journal beside the file with a header of zeros (it
-// writes the header once it first syncs), and nothing into the file.
-void LeaveJournalBeforeItsFirstSync(const std::string& path)
-{
-    EndInsideTransaction(path, "PRAGMA synchronous=full; BEGIN; DELETE FROM lines;");
-}
-
-}  // namespace
 
 // SQLite passes such a journal over (it is no hot journal) and leaves it
 // beside the file until the next write: it goes with the roll back of hot

@@ -271,15 +271,6 @@ bool IsFileOf(const fs::path& path, const std::string& identity, const std::stri
     return !tail(identity).empty() && tail(now) == tail(identity);
 }
 
-// What tells a folder from a copy of it: its file system and its inode.
-std::string FolderMark(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::string();
-    return std::to_string(status.st_dev) + "." + std::to_string(status.st_ino);
-}
-
 std::string JournalFolderPrefixOf(const std::string& projectFileName)
 {
     return std::string(JournalFolderPrefix) + ProjectTag(projectFileName) + "-";
@@ -398,7 +389,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
         return nullptr;
     }
     journal->folderPath = journal->folder->GetPath();
-    journal->folderMark = FolderMark(journal->folderPath);
+    journal->folderMark = Utils::GetFolderIdentity(journal->folderPath);
     journal->folderDescriptor = ::open(journal->folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     for (const char* extension : {"db", "gpf"}) {
         Store store;
@@ -559,14 +550,9 @@ bool PreplotRunJournal::Resolve(bool* projectFileRestored, RecoveryNotes* notes,
     if (state == StatePlaced) {
         // Every file placed: what is left is the clean-up, which a file system
         // that refuses it (a folder made read-only a moment) leaves for the next time.
-        resolved = true;
         std::string failure;
-        if (RemoveFolders(&failure, true))
+        if (RemoveFoldersOfCompleteRun(failure))
             return true;
-        if (Exists(folderPath)) {
-            const std::lock_guard<std::mutex> lock(keptLock);
-            KeptForCleanUp().push_back(folderPath);
-        }
         if (notes)
             notes->texts.push_back("A run that ended after it had placed its files (" + folderPath + "): " + failure +
                                    "; the next run or opening of the project removes it.");
@@ -744,7 +730,7 @@ bool PreplotRunJournal::IsCopiedFolder(const std::string& folder)
         return false;
     // Only looked at: the run it tells of goes on elsewhere.
     journal->resolved = true;
-    return !journal->folderMark.empty() && journal->folderMark != FolderMark(folder);
+    return !journal->folderMark.empty() && journal->folderMark != Utils::GetFolderIdentity(folder);
 }
 
 void PreplotRunJournal::TakeWholePathsInside()
@@ -817,7 +803,7 @@ bool PreplotRunJournal::FollowMovedFolder()
     if (now.ends_with(Deleted))
         return false;
     // Not told where: the undo goes on at the places the journal names.
-    if (now.empty() || FolderMark(now) != folderMark)
+    if (now.empty() || Utils::GetFolderIdentity(now) != folderMark)
         return true;
     const fs::path before = ProjectFolder();
     folderPath = now;
@@ -856,7 +842,7 @@ std::string PreplotRunJournal::Kept(const std::string& path) const
 
 bool PreplotRunJournal::IsOwnFolder() const
 {
-    return folderMark.empty() || folderMark == FolderMark(folderPath);
+    return folderMark.empty() || folderMark == Utils::GetFolderIdentity(folderPath);
 }
 
 bool PreplotRunJournal::HoldsPlacedFile(const Move& move) const
@@ -886,7 +872,7 @@ std::string PreplotRunJournal::Resolved(const std::string& kept) const
 
 bool PreplotRunJournal::FolderStays() const
 {
-    return folderDescriptor < 0 || FolderMark(folderPath) == folderMark;
+    return folderDescriptor < 0 || Utils::GetFolderIdentity(folderPath) == folderMark;
 }
 
 bool PreplotRunJournal::WriteJournal(std::string& error) const
@@ -996,7 +982,7 @@ bool PreplotRunJournal::ClearStaleWritingFolders(const std::string& versionFolde
             if (const std::unique_ptr<PreplotRunJournal> journal = Read(owner, ignored)) {
                 journal->resolved = true;
                 if (journal->state == StatePlaced)
-                    (void)journal->RemoveFolders(nullptr, true);
+                    (void)journal->RemoveFoldersOfCompleteRun(ignored);
             }
         }
     }
@@ -1162,16 +1148,23 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
 
 bool PreplotRunJournal::Commit(std::string& error)
 {
-    resolved = true;
     std::string failure;
+    if (RemoveFoldersOfCompleteRun(failure))
+        return true;
+    error = "The run's files are in place, but " + failure +
+            ": the next run or opening of the project removes it.";
+    return false;
+}
+
+bool PreplotRunJournal::RemoveFoldersOfCompleteRun(std::string& failure)
+{
+    resolved = true;
     if (RemoveFolders(&failure, true))
         return true;
-    if (!removeAfterward && Exists(folderPath)) {
+    if (Exists(folderPath)) {
         const std::lock_guard<std::mutex> lock(keptLock);
         KeptForCleanUp().push_back(folderPath);
     }
-    error = "The run's files are in place, but " + failure +
-            ": the next run or opening of the project removes it.";
     return false;
 }
 

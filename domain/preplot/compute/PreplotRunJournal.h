@@ -242,6 +242,10 @@ private:
     // journal's only once the writing folder is gone. False, with what is left
     // ("the hidden folder <path> could not be removed (<reason>)"), when one stays.
     bool RemoveFolders(std::string* failure = nullptr, bool complete = false);
+    // The folders of a run that placed every file, resolving it; false, with
+    // what is left, when one stays: its journal then stays, and a later recovery
+    // in this process takes it too (the process runs, so it is no killed run's).
+    bool RemoveFoldersOfCompleteRun(std::string& failure);
     std::string ProjectFolder() const;
 
     std::unique_ptr<App::OwnedFolder> folder;  // empty path after a Read (recovery)

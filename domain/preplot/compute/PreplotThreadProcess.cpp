@@ -24,7 +24,6 @@
 #include <filesystem>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Domain {
@@ -33,16 +32,6 @@ namespace {
 
 // The copy of the geodetic file of a run that stores nothing, in the temporary folder.
 constexpr const char* GeodeticCopyPrefix = "korvatel-geodetics-";
-
-// What tells a folder at a path from another put there since: its file system
-// and inode; empty when nothing is there.
-std::string FolderIdentity(const std::string& path)
-{
-    struct stat status {};
-    if (path.empty() || ::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return std::string();
-    return std::to_string(status.st_dev) + "." + std::to_string(status.st_ino);
-}
 
 }  // namespace
 
@@ -96,7 +85,7 @@ void PreplotThreadProcess::SetUp(const KorvatelProject& project, PreplotThreadPr
     journal = std::move(parms.journal);
     if (writeOutputs && !sharedReadOnly && !project.path.empty()) {
         projectFolder = std::filesystem::absolute(project.path).parent_path().string();
-        projectFolderIdentity = FolderIdentity(projectFolder);
+        projectFolderIdentity = Utils::GetFolderIdentity(projectFolder);
     }
     if (!journal && writeOutputs && !sharedReadOnly && !project.path.empty()) {
         std::string error;
@@ -276,7 +265,7 @@ std::string PreplotThreadProcess::ProjectFolderMovedText(const std::string& fold
 
 bool PreplotThreadProcess::ProjectFolderMoved() const
 {
-    return !projectFolderIdentity.empty() && FolderIdentity(projectFolder) != projectFolderIdentity;
+    return !projectFolderIdentity.empty() && Utils::GetFolderIdentity(projectFolder) != projectFolderIdentity;
 }
 
 bool PreplotThreadProcess::ProjectFolderStays()
@@ -386,7 +375,7 @@ std::string PreplotThreadProcess::WritersPathOf(const std::string& folder)
     if (writingDescriptor < 0)
         return folder;
     const std::string byDescriptor = "/proc/self/fd/" + std::to_string(writingDescriptor);
-    if (FolderIdentity(byDescriptor) != FolderIdentity(folder)) {
+    if (Utils::GetFolderIdentity(byDescriptor) != Utils::GetFolderIdentity(folder)) {
         if (Logger* logger = GetLogger())
             logger->Write("The output files are written into " + folder + " by its path: " + byDescriptor +
                           " does not reach it.");

@@ -441,8 +441,7 @@ bool CurlSession::StillHolds(const std::string& name, const RemoteFile& before)
         return now.presence == Presence::Absent;
     if (now.presence == Presence::Absent)
         return true;
-    return now.size == before.size && now.time == before.time &&
-           (!before.crcKnown || !now.crcKnown || now.crc == before.crc);
+    return now.SameAs(before);
 }
 
 std::string CurlSession::OtherPlacing(const std::string& name, const std::string& token, const RemoteFile& own)
@@ -564,9 +563,7 @@ CurlSession::Result CurlSession::ReplaceThroughAside(const std::string& placing,
             refused.notes.push_back("the earlier file of " + name + " may be left on the server as " + aside);
         return Withdraw(placing, refused);
     }
-    const bool earlier = setAside.size == before.size && setAside.time == before.time &&
-                         (!before.crcKnown || !setAside.crcKnown || setAside.crc == before.crc);
-    if (!earlier) {
+    if (!setAside.SameAs(before)) {
         // Not the file this upload saw: back under its name, never replaced or removed.
         Result other = Refusal("another upload of " + name +
                                " reached the server while this one was sent; the server's file is left as it is");

@@ -109,6 +109,11 @@ private:
         std::int64_t time = -1;
         bool crcKnown = false;
         std::uint32_t crc = 0;
+        // Of the size, time and CRC-32 of the file seen before, as far as both tell a CRC-32.
+        bool SameAs(const RemoteFile& before) const
+        {
+            return size == before.size && time == before.time && (!before.crcKnown || !crcKnown || crc == before.crc);
+        }
     };
 
     // The address of a path below the server (path starting with "/").

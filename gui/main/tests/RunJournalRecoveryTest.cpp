@@ -7,6 +7,7 @@
 // files, a multi-user project outside multi-user mode).
 
 #include "app/tests/TestSupport.h"
+#include "domain/preplot/compute/tests/EarlierJournalForms.h"
 #include "domain/project/data/ModuleData.h"
 #include "gui/main/tests/ChildRun.h"
 #include "gui/main/tests/ExampleRun.h"
@@ -101,20 +102,7 @@ TEST_F(RunJournalRecoveryTest, CopyOfARunKilledWhilePlacingFilesUnderNewNamesOpe
 }
 
 // The journal as the form before the check line and the digests wrote it.
-std::string LandedForm(const std::string& journal)
-{
-    std::string text = "korvatel-run-journal 3\n";
-    for (const std::string& line : ExampleRunSupport::Lines(journal.substr(journal.find('\n') + 1))) {
-        if (line.rfind("check\t", 0) == 0)
-            continue;
-        // "place<TAB>name<TAB>identity<TAB>digest": the digest goes.
-        const std::size_t digest = line.rfind("place\t", 0) == 0 && std::count(line.begin(), line.end(), '\t') == 3
-                                       ? line.rfind('\t')
-                                       : std::string::npos;
-        text += line.substr(0, digest) + "\n";
-    }
-    return text;
-}
+std::string LandedForm(const std::string& journal) { return JournalTestSupport::EarlierJournalForm(journal, 3); }
 
 // The text without its last lines.
 std::string WithoutLastLines(const std::string& text, int count)

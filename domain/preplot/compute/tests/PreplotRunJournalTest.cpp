@@ -8,6 +8,7 @@
 #include "app/db/SQLite.h"
 #include "app/tests/TestSupport.h"
 #include "domain/preplot/compute/PreplotRunJournal.h"
+#include "domain/preplot/compute/tests/EarlierJournalForms.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Domain::PreplotRunJournal;
+using JournalTestSupport::EarlierJournalForm;
 
 // The hidden entries of a folder.
 std::vector<std::string> HiddenNamesIn(const fs::path& folder)
@@ -523,31 +524,6 @@ TEST_F(PreplotRunJournalTest, StoppedRunBeforeItsFilesSetsBigCopiesAsideToo)
 
 namespace {
 
-// The journal's text as an earlier form wrote it: 1, whole paths and no
-// identities; 2, relative paths without identities; 3, with identities; none
-// of them with digests or a check line.
-std::string EarlierForm(const std::string& journal, int form, const fs::path& projectFolder)
-{
-    std::string text = "korvatel-run-journal " + std::to_string(form) + "\n";
-    std::istringstream lines(journal.substr(journal.find('\n') + 1));
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
-        if (fields[0] == "check" || (form < 3 && fields[0] == "folder"))
-            continue;
-        if (form == 1 && (fields[0] == "writing" || fields[0] == "version"))
-            fields[1] = (projectFolder / fields[1]).string();
-        if (fields[0] == "place")
-            fields.resize(form < 3 ? 2 : 3);
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            text += (i ? "\t" : "") + fields[i];
-        text += "\n";
-    }
-    return text;
-}
-
 // A journal of an earlier form, without the check line, cut at the end of any
 // of its lines (the whole one too): the recovery either refuses it and leaves
 // the killed run's state and the journal as they are, or puts back the state
@@ -560,7 +536,7 @@ TEST_F(PreplotRunJournalTest, EarlierFormJournalCutAtALineEndIsNeverActedOnInPar
             KilledRun(moves);
             ASSERT_EQ(HiddenNamesIn(folder).size(), 1u);
             fs::path journal = folder / HiddenNamesIn(folder)[0] / "journal";
-            const std::string text = EarlierForm(TestSupport::ReadFile(journal), form, folder);
+            const std::string text = EarlierJournalForm(TestSupport::ReadFile(journal), form, folder);
             const auto lineCount = std::count(text.begin(), text.end(), '\n');
             int refusals = 0;
             for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end + 1)) {
@@ -591,7 +567,7 @@ TEST_F(PreplotRunJournalTest, EarlierFormJournalCutAtALineEndIsNeverActedOnInPar
                 KilledRun(moves);
                 ASSERT_EQ(HiddenNamesIn(folder).size(), 1u);
                 journal = folder / HiddenNamesIn(folder)[0] / "journal";
-                const std::string again = EarlierForm(TestSupport::ReadFile(journal), form, folder);
+                const std::string again = EarlierJournalForm(TestSupport::ReadFile(journal), form, folder);
                 ASSERT_EQ(std::count(again.begin(), again.end(), '\n'), lineCount);
             }
             // The whole journal is acted on, and every cut that would leave the project mixed is refused.
@@ -635,7 +611,7 @@ TEST_F(PreplotRunJournalTest, CopyOfAKilledRunKnowsTheRunsFilesByTheirBytes)
         ASSERT_TRUE(fs::exists(version / "survey_V1.shx"));
         if (c.earlierForm) {
             const fs::path journal = folder / HiddenNamesIn(folder)[0] / "journal";
-            TestSupport::WriteFile(journal, EarlierForm(TestSupport::ReadFile(journal), 3, folder));
+            TestSupport::WriteFile(journal, EarlierJournalForm(TestSupport::ReadFile(journal), 3, folder));
         }
         const fs::path copy = c.copy ? folder.parent_path() / (folder.filename().string() + "-copy") : folder;
         if (c.copy) {
