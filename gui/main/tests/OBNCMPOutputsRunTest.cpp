@@ -3,6 +3,7 @@
 // streamers), so the run computes none, writes no CMP file (one would hold its
 // header only) and says why; its other files are those of a run without them.
 
+#include "domain/preplot/compute/PreplotRunJournal.h"
 #include "gui/main/tests/ExampleRun.h"
 
 #include <map>
@@ -16,13 +17,18 @@ namespace fs = std::filesystem;
 class OBNCMPOutputsRun : public ExampleRunSupport::ExampleRun {
 protected:
     // The version's files and their sizes: a run's date and time take the same
-    // room in every run (but in the compressed KMZ, left out).
+    // room in every run (but in the compressed KMZ, left out). The hidden list
+    // of the files the run placed is there too, by name only: it names the
+    // copy's preplot database by its identity on the disk, of any length.
     std::map<std::string, std::uintmax_t> FileSizes() const
     {
+        const std::string placedList = Domain::PreplotRunJournal::PlacedListName("obn.kvprj");
         std::map<std::string, std::uintmax_t> sizes;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "Output" / "Version_1"))
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "Output" / "Version_1")) {
+            const std::string name = entry.path().filename().string();
             if (entry.is_regular_file() && entry.path().extension() != ".kmz")
-                sizes[entry.path().filename().string()] = entry.file_size();
+                sizes[name] = name == placedList ? 0 : entry.file_size();
+        }
         return sizes;
     }
     int StoredLines(int type) const
