@@ -4,6 +4,8 @@
 #include "app/StringUtils.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectFileKeys.h"
 
 #include <map>
 #include <set>
@@ -58,6 +60,7 @@ std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, 
     (void)data.GetCoastlineParms(bundle->coastlineParms);
 
     SpellLineNamesForTheFiles(*bundle);
+    SpellHeaderTextsForTheFiles(*bundle);
     bundle->Prepare(stopped);
     return bundle;
 }
@@ -102,6 +105,36 @@ void SpellLineNamesForTheFiles(PreplotFileWriterData& bundle)
                                          ascii + "\" in every output file" + reason);
         added = ascii;
     }
+}
+
+void SpellHeaderTextsForTheFiles(PreplotFileWriterData& bundle)
+{
+    const std::string reason = " in every output file, as a P1/11 header holds printable ASCII only";
+    const auto spell = [&bundle, &reason](const std::string& what, std::string& text) {
+        if (Utils::IsAscii(text))
+            return;
+        const std::string ascii = Utils::AsciiSpelling(text);
+        bundle.headerTextChanges.push_back(what + " \"" + text + "\" is written \"" + ascii + "\"" + reason);
+        text = ascii;
+    };
+    KorvatelProject& project = bundle.project;
+    InfoParms& info = project.info;
+    const std::string header = std::string(project.HeaderPageCaption()) + ": ";
+    const auto indexed = [](const char* key, std::size_t index) {
+        return KorvatelProjectManager::GetIndexedKey(key, static_cast<int>(index));
+    };
+    spell("The project name", bundle.projectName);
+    for (const ProjectKeys::Key<InfoHeader>& key : ProjectKeys::PxHeader())
+        if (const auto* field = std::get_if<std::string InfoHeader::*>(&key.field))
+            spell(header + key.key, info.*(*field));
+    for (std::size_t i = 0; i < info.header_client_comment.size(); ++i)
+        spell(header + indexed("header_client_comment", i), info.header_client_comment[i]);
+    for (std::size_t i = 0; i < info.general_info.size(); ++i)
+        for (const ProjectKeys::Key<App::TextPair>& key : ProjectKeys::GeneralInfo())
+            if (const auto* field = std::get_if<std::string App::TextPair::*>(&key.field))
+                spell("General Information: " + indexed(key.key, i), info.general_info[i].*(*field));
+    spell("General: version_description", project.general.version_description);
+    spell("Output: report_header", project.output.report_header);
 }
 
 }  // namespace Domain

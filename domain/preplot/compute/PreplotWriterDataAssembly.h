@@ -13,8 +13,8 @@ namespace Domain {
 class PreplotData;
 class PreplotFileWriterData;
 
-// Filled in the order the writers expect, the line names spelt for the files
-// (below), then prepared (totals and report texts). Nothing else is filtered,
+// Filled in the order the writers expect, the line names and header texts
+// spelt for the files (below), then prepared (totals and report texts). Nothing else is filtered,
 // sorted or converted; a list the processor left empty comes over empty, a
 // missing geodetic object as null.
 // stopped is the run's abort, which ends the preparing early.
@@ -28,5 +28,13 @@ std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, 
 // spelling another line's name has takes "_2", "_3" ... Each change is noted
 // in the bundle's lineNameChanges.
 void SpellLineNamesForTheFiles(PreplotFileWriterData& bundle);
+
+// A text of the project the files' headers carry (the Px Header page's texts
+// and comment lines, the General Information lines, the version description,
+// the report header, the project name) is written one way in every file too:
+// a P1/11 header holds printable ASCII only, so a text beyond it is spelt as
+// the line names are ("Société" as "Societe"). Each change, naming the
+// page and key, is noted in the bundle's headerTextChanges.
+void SpellHeaderTextsForTheFiles(PreplotFileWriterData& bundle);
 
 }  // namespace Domain

@@ -302,8 +302,9 @@ void PreplotOutputFiles::WriteFiles()
 
     // Told once a run, by the survey CRS's pass.
     if (logger != nullptr && !project.is_secondary_crs_pass)
-        for (const std::string& change : data->lineNameChanges)
-            logger->Write(change, 0);
+        for (const std::vector<std::string>* changes : {&data->lineNameChanges, &data->headerTextChanges})
+            for (const std::string& change : *changes)
+                logger->Write(change, 0);
 
     // Numbers wider than their fixed columns would shift every later field of
     // their records: such a run writes nothing.

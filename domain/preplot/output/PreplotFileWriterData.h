@@ -221,6 +221,8 @@ public:
     // The log's lines of the line names the files spell otherwise than the
     // input gave them (SpellLineNamesForTheFiles).
     std::vector<std::string> lineNameChanges;
+    // Those of the header texts (SpellHeaderTextsForTheFiles).
+    std::vector<std::string> headerTextChanges;
 
 private:
     // Dithered runs: each shot point's offset along its line, drawn by Prepare

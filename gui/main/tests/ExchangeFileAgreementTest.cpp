@@ -7,7 +7,9 @@
 
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
+#include "app/Cp1252.h"
 #include "domain/preplot/formats/tests/PreplotP111FileWriterReadBack.h"
+#include "domain/px11/records/P698Reader.h"
 #include "graphics/shapefiles/ShapeFileReader.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +386,119 @@ TEST_F(ExchangeFileAgreementTest, LineNameBeyondAsciiIsWrittenOneWayInEveryFileA
         const std::vector<std::string> report = OutputFiles(".txt");
         ASSERT_EQ(report.size(), 1u);
         EXPECT_NE(TestSupport::ReadFile(report[0]).find(" " + spelt + " "), std::string::npos);
+    }
+}
+
+TEST_F(ExchangeFileAgreementTest, HeaderTextBeyondAsciiIsWrittenOneWayInEveryFileAndTheLogSaysSo)
+{
+    if (IsSkipped())
+        return;
+    // A client and a contractor beyond ASCII, from a project file in UTF-8 and from
+    // one in Windows-1252 (bytes E9, C9, F8); the project file keeps them as
+    // entered, every file spells them as a P1/11 header can hold them.
+    const std::string client = "Soci\u00E9t\u00E9 G\u00E9n\u00E9rale d'\u00C9tudes";
+    const std::string contractor = "Nordsj\u00F8 Geofysikk";
+    const std::string clientSpelt = "Societe Generale d'Etudes";
+    const std::string contractorSpelt = "Nordsjo Geofysikk";
+    struct Case {
+        bool latin1;
+        int fileType;
+        const char* caption;
+    };
+    for (const Case& c : {Case{false, Domain::OutputFileType::P1, "Px Header"},
+                          Case{true, Domain::OutputFileType::SPS_Pair, "SPS Header"}}) {
+        SCOPED_TRACE(c.latin1 ? "Windows-1252 project file" : "UTF-8 project file");
+        Restart();
+        Copy("survey3d");
+        Edit([&c](Domain::KorvatelProject& project) {
+            ReadBack::FillHeaderTexts(project.info);
+            project.shot_points.instrument_code_src = 'S';
+            project.output.file_type = c.fileType;
+            project.output.output_bin_definition_p611 = true;
+            project.output.output_bin_definition_p698 = true;
+            project.output.output_kml = true;
+            project.output.kml_zip = false;
+            project.output.output_report_txt = true;
+            project.output.output_dxf = true;
+        });
+        const auto encoded = [&c](const std::string& text) { return c.latin1 ? Utils::Utf8ToCp1252(text) : text; };
+        SetProjectKeys(ProjectPath(), {{"client", encoded(client)}, {"geophysical_contractor", encoded(contractor)}});
+        ASSERT_EQ(Utils::IsValidUtf8(TestSupport::ReadFile(ProjectPath())), !c.latin1);
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+        const std::string reason = "\" in every output file, as a P1/11 header holds printable ASCII only\n";
+        EXPECT_EQ(Occurrences(out.str(), std::string(c.caption) + ": client \"" + client + "\" is written \"" +
+                                             clientSpelt + reason),
+                  1)
+            << out.str();
+        EXPECT_EQ(Occurrences(out.str(), std::string(c.caption) + ": geophysical_contractor \"" + contractor +
+                                             "\" is written \"" + contractorSpelt + reason),
+                  1)
+            << out.str();
+
+        // P1/11 and P6/11 by the program's reader with every check.
+        const std::vector<std::string> px11 =
+            c.fileType == Domain::OutputFileType::P1 ? OutputFiles(".P111") : std::vector<std::string>{};
+        std::vector<std::string> readable = px11;
+        for (const std::string& p611 : OutputFiles(".P611"))
+            readable.push_back(p611);
+        ASSERT_EQ(readable.size(), c.fileType == Domain::OutputFileType::P1 ? 2u : 1u);
+        for (const std::string& file : readable) {
+            const CheckedFile read = ReadWithEveryCheck(file);
+            EXPECT_TRUE(read.messages.empty()) << file << ": " << Utils::Join(read.messages, "\n");
+            ASSERT_EQ(read.header.HCRecords.HC_Client.size(), 1u) << file;
+            EXPECT_EQ(read.header.HCRecords.HC_Client[0].ClientCompanyName, clientSpelt) << file;
+            if (file.ends_with(".P111")) {
+                ASSERT_EQ(read.header.HCRecords.HC_GeophysicalContractor.size(), 1u);
+                EXPECT_EQ(read.header.HCRecords.HC_GeophysicalContractor[0].GeophysicalContractorCompanyName,
+                          contractorSpelt);
+            }
+        }
+        // The P1/90 or SPS header by its columns: the text from column 33 (an SPS
+        // value ends in ";").
+        const bool p190 = c.fileType == Domain::OutputFileType::P1;
+        const auto headerValue = [](const std::string& path, const std::string& code) {
+            for (const std::string& line : Lines(TestSupport::ReadFile(path)))
+                if (line.rfind(code, 0) == 0) {
+                    std::string value = Utils::Trim(line.substr(std::min<std::size_t>(32, line.size())));
+                    if (value.ends_with(';'))
+                        value.pop_back();
+                    return value;
+                }
+            return std::string("(no " + code + ")");
+        };
+        std::vector<std::string> ukooa = OutputFiles(p190 ? ".P190" : ".S");
+        ASSERT_EQ(ukooa.size(), 1u);
+        EXPECT_EQ(headerValue(ukooa[0], p190 ? "H0300" : "H03 "), clientSpelt) << ukooa[0];
+        EXPECT_EQ(headerValue(ukooa[0], p190 ? "H0400" : "H04 "), contractorSpelt) << ukooa[0];
+        // The P6/98 file by the program's reader, its header texts by their lines.
+        const std::vector<std::string> p698 = OutputFiles(".P698");
+        ASSERT_EQ(p698.size(), 1u);
+        Domain::P698Reader reader(p698[0]);
+        ASSERT_TRUE(reader.Read());
+        EXPECT_TRUE(reader.GetNumberFaults().empty());
+        const std::string p698Text = TestSupport::ReadFile(p698[0]);
+        EXPECT_NE(p698Text.find(clientSpelt), std::string::npos);
+        EXPECT_NE(p698Text.find(contractorSpelt), std::string::npos);
+        // The KML parses as XML.
+        const std::vector<std::string> kml = OutputFiles(".kml");
+        ASSERT_EQ(kml.size(), 1u);
+        EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as T; T.parse(sys.argv[1]); "
+                                "print('parsed')\" '" + kml[0] + "' 2>&1"),
+                  "parsed\n");
+        // No file holds either text otherwise: not in UTF-8, not in Windows-1252,
+        // not cut of its letters beyond ASCII.
+        for (const std::string& file : OutputFiles("")) {
+            const std::string bytes = TestSupport::ReadFile(file);
+            for (const std::string& other : {client, contractor, Utils::Utf8ToCp1252(client),
+                                             Utils::Utf8ToCp1252(contractor), std::string("Socit Gnrale")})
+                EXPECT_EQ(bytes.find(other), std::string::npos) << file << ": " << other;
+        }
+        // The project file keeps the texts as entered.
+        Domain::KorvatelProject saved;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(ProjectPath(), saved)) << manager.GetErrorText();
+        EXPECT_EQ(saved.info.client, client);
+        EXPECT_EQ(saved.info.geophysical_contractor, contractor);
     }
 }
 

@@ -698,6 +698,36 @@ TEST_F(ForeignExchangeFiles, TheImportP6FormShowsWhatIsLeftOutConvertedOrRefused
     EXPECT_DOUBLE_EQ(converted.ImportedDefinition.parms.binWidthI, 25.0);
     EXPECT_TRUE(prompter.messages.empty());
 
+    // A P6/98 file that names no linear unit, into a metre and a US-foot project:
+    // the grid taken as written, and the unit assumed told in a Note row and kept
+    // for the log.
+    const LineEdit withoutUnit = [](std::vector<std::string>& lines) {
+        std::erase_if(lines, [](const std::string& line) { return line.starts_with("H0600"); });
+    };
+    for (const Domain::ProjectGridUnit& unit :
+         {Domain::ProjectGridUnit{"metre", 1.0}, Domain::ProjectGridUnit{"US survey foot", 1200.0 / 3937.0}}) {
+        SCOPED_TRACE(unit.name);
+        const std::string note = "The file names no linear unit (no H0600 record): its lengths are taken in " +
+                                 unit.name + ", the project's unit";
+        Gui::ImportP6Options noUnit = options();
+        noUnit.GridUnit = unit;
+        std::string status;
+        EXPECT_TRUE(ImportP6Test::RunForm(noUnit, Made(".P698", withoutUnit),
+                                          [&](Gui::TImportP6Form& form) {
+                                              const QTableWidget* list = form.MessagesList;
+                                              for (int row = 0; row < list->rowCount(); ++row)
+                                                  if (cell(list, row, 3) == note)
+                                                      status = cell(list, row, 2);
+                                              form.OKBtn->click();
+                                          },
+                                          shown));
+        EXPECT_EQ(status, "Note");
+        EXPECT_EQ(noUnit.Outcome, std::vector<std::string>{note});
+        ASSERT_TRUE(noUnit.HasBinGridParameters);
+        EXPECT_DOUBLE_EQ(noUnit.ImportedDefinition.parms.originE, 490000.0);
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+
     // Lower case and CR alone: no form, a warning that says why.
     for (const auto& [edit, lineEnd, reason] :
          {std::tuple<LineEdit, std::string, std::string>{LowerCase, "\r\n", "written in lower case"},

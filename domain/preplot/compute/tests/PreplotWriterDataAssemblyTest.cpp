@@ -231,4 +231,63 @@ TEST_F(WriterDataAssemblyTest, LineNamesBeyondAsciiAreSpeltOneWayInEveryList)
     EXPECT_EQ(plain->sailLines.at(0).name, "010");
 }
 
+TEST_F(WriterDataAssemblyTest, HeaderTextsBeyondAsciiAreSpeltOneWayAndEachChangeIsTold)
+{
+    // A Latin-1 client (read from the project file as UTF-8), a UTF-8 contractor,
+    // and each other kind of text the headers carry; ASCII ones are left alone.
+    const std::string societe = "Soci\u00E9t\u00E9 G\u00E9n\u00E9rale d'\u00C9tudes";
+    struct Case {
+        int fileType;
+        std::string caption;
+    };
+    for (const Case& c : {Case{Domain::OutputFileType::P1, "Px Header"}, Case{Domain::OutputFileType::SPS_S, "SPS Header"}}) {
+        SCOPED_TRACE(c.caption);
+        auto data = RunResult(Domain::SurveyType::ThreeD);
+        Domain::KorvatelProject& project = data->project;
+        project.output.file_type = c.fileType;
+        project.info.client = societe;
+        project.info.geophysical_contractor = "Nordsj\u00F8 Geofysikk";
+        project.info.survey_area = "North Sea";
+        project.info.header_client_comment = {"Lines at 25 m", "Bearing 45\u00B0"};
+        project.info.general_info = {{"Client", societe}, {"Navire", "M/V \u00C5sg\u00E5rd"}};
+        project.general.version_description = "Premi\u00E8re version";
+        project.output.report_header = "North Sea 3D";
+        const auto bundle = Domain::MakePreplotWriterData(*data, "\u00C9tudes");
+        const Domain::InfoParms& info = bundle->project.info;
+        EXPECT_EQ(info.client, "Societe Generale d'Etudes");
+        EXPECT_EQ(info.geophysical_contractor, "Nordsjo Geofysikk");
+        EXPECT_EQ(info.survey_area, "North Sea");
+        EXPECT_EQ(info.header_client_comment, (std::vector<std::string>{"Lines at 25 m", "Bearing 45_"}));
+        EXPECT_EQ(info.general_info.at(0).text, "Societe Generale d'Etudes");
+        EXPECT_EQ(info.general_info.at(1).text, "M/V Asgard");
+        EXPECT_EQ(bundle->project.general.version_description, "Premiere version");
+        EXPECT_EQ(bundle->projectName, "Etudes");
+        const std::string reason = " in every output file, as a P1/11 header holds printable ASCII only";
+        const std::string header = c.caption + ": ";
+        EXPECT_EQ(bundle->headerTextChanges,
+                  (std::vector<std::string>{
+                      "The project name \"\u00C9tudes\" is written \"Etudes\"" + reason,
+                      header + "client \"" + societe + "\" is written \"Societe Generale d'Etudes\"" + reason,
+                      header + "geophysical_contractor \"Nordsj\u00F8 Geofysikk\" is written \"Nordsjo Geofysikk\"" +
+                          reason,
+                      header + "header_client_comment_1 \"Bearing 45\u00B0\" is written \"Bearing 45_\"" + reason,
+                      "General Information: Info_text_0 \"" + societe + "\" is written \"Societe Generale d'Etudes\"" +
+                          reason,
+                      "General Information: Info_text_1 \"M/V \u00C5sg\u00E5rd\" is written \"M/V Asgard\"" + reason,
+                      "General: version_description \"Premi\u00E8re version\" is written \"Premiere version\"" +
+                          reason}));
+        // The run's project keeps every text as entered.
+        EXPECT_EQ(data->project.info.client, societe);
+        EXPECT_EQ(data->project.info.general_info.at(1).text, "M/V \u00C5sg\u00E5rd");
+    }
+
+    // ASCII texts are the files' as they are, and nothing is told.
+    auto plain = RunResult(Domain::SurveyType::ThreeD);
+    plain->project.info.client = "Client";
+    const auto bundle = Domain::MakePreplotWriterData(*plain, "survey");
+    EXPECT_TRUE(bundle->headerTextChanges.empty());
+    EXPECT_EQ(bundle->project.info, plain->project.info);
+    EXPECT_EQ(bundle->projectName, "survey");
+}
+
 }  // namespace

@@ -215,6 +215,7 @@ bool BeginsWith(const std::string& text, const char* start)
 constexpr const char* NotImportedStatus = "Not imported";
 constexpr const char* ConvertedStatus = "Converted";
 constexpr const char* CheckFailedStatus = "Check failed";
+constexpr const char* NoteStatus = "Note";
 
 const char* RecordStatusText(const PxRecord& record)
 {
@@ -223,7 +224,7 @@ const char* RecordStatusText(const PxRecord& record)
     case PxStatus::TooFewFields: return "Too few fields";
     case PxStatus::TooManyFields: return "Too many fields";
     case PxStatus::InvalidField: return "Invalid field";
-    default: return record.HasErrors ? CheckFailedStatus : "Note";
+    default: return record.HasErrors ? CheckFailedStatus : NoteStatus;
     }
 }
 
@@ -359,9 +360,17 @@ std::vector<std::string> P6Importer::GetOutcome() const
 {
     std::vector<std::string> outcome;
     for (const P6ImportMessage& message : messages)
-        if (message.statusText == NotImportedStatus || message.statusText == ConvertedStatus)
-            outcome.insert(outcome.end(), message.texts.begin(), message.texts.end());
+        for (const std::string& text : message.texts)
+            if (message.statusText == NotImportedStatus || message.statusText == ConvertedStatus ||
+                (message.statusText == NoteStatus && notes.contains(text)))
+                outcome.push_back(text);
     return outcome;
+}
+
+void P6Importer::Note(const std::string& text, std::int32_t lineNumber, const std::string& recordCode)
+{
+    notes.insert(text);
+    AddMessage({lineNumber, recordCode, 0, NoteStatus, {text}});
 }
 
 void P6Importer::RefuseEmptyFile(const std::string& unreadable)
@@ -804,7 +813,7 @@ void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
         if (leftOut)
             continue;
         if (!axes.note.empty())
-            AddMessage({definition.LineNumber, code, 0, "Note", {named + ": " + axes.note}});
+            Note(named + ": " + axes.note, definition.LineNumber, code);
         else if (!axes.Same())
             AddMessage({definition.LineNumber, code, 0, ConvertedStatus,
                         {"Converted into the project's units: " + named + ": its nodes from " + axes.first.unitName +
@@ -841,9 +850,12 @@ bool P6Importer::ImportP698()
         }
     }
     // Lengths in the file's linear unit (H0600), metres per unit, into the project
-    // grid's; a file that names none is taken in the project's.
+    // grid's. The format has no unit of its own for a file that names none (or
+    // gives no factor): its lengths are taken in the project's, which is said
+    // where the file has lengths to take.
     const double fileUnit = header.Projection.linear_unit_factor;
-    const double toProject = fileUnit > 0.0 && std::isfinite(fileUnit) ? fileUnit / gridUnit.metresPerUnit : 1.0;
+    const bool unitGiven = fileUnit > 0.0 && std::isfinite(fileUnit);
+    const double toProject = unitGiven ? fileUnit / gridUnit.metresPerUnit : 1.0;
     const bool convert = std::fabs(toProject - 1.0) > SameFactorTolerance;
     const std::int32_t unitLine = p698.GetRecordLine("H0600");
     // A bin grid record not given leaves its value at the default, no value of the file.
@@ -863,6 +875,14 @@ bool P6Importer::ImportP698()
                           0, "P6/98 header");
         }
     }
+    const bool lengths = (header.HasBinGridParameters() && !headerFault) || !p698.GetTotalCoveragePoints().empty() ||
+                         !p698.GetFullFoldPoints().empty() || !p698.GetNullFullFoldPoints().empty() ||
+                         !p698.GetNullCoveragePoints().empty();
+    if (!unitGiven && lengths)
+        Note((unitLine == 0 ? std::string("The file names no linear unit (no H0600 record)")
+                            : "Record " + std::to_string(unitLine) + " (H0600) gives no linear unit factor") +
+                 ": its lengths are taken in " + gridUnit.name + ", the project's unit",
+             unitLine, unitLine == 0 ? "P6/98 header" : "H0600");
     if (header.HasBinGridParameters() && !headerFault) {
         BinGrid = header.BinGrid;
         const auto inProjectUnit = [&](double& value, std::int32_t parameterCode) {

@@ -92,7 +92,8 @@ public:
     // the bin grid, its extent or a perimeter).
     bool TellsWhatIsNotImported() const;
     // What the import told of the file for a log, in the order told: each value or
-    // perimeter converted into the project's units and each thing not imported.
+    // perimeter converted into the project's units, each thing not imported and
+    // each of its own notes (a unit the file does not name and is assumed).
     std::vector<std::string> GetOutcome() const;
 
 private:
@@ -132,6 +133,9 @@ private:
     // The messages listed for the line that concern field `number` ("Field 10 "CRS B
     // Coordinate 1" ..."), which the import tells again with what it leaves out.
     void Supersede(std::int32_t lineNumber, std::int32_t number, const std::string& name);
+    // A note of the import's own (what it assumed of the file), listed with the
+    // record under "Note" and told in the outcome.
+    void Note(const std::string& text, std::int32_t lineNumber, const std::string& recordCode);
 
     std::string fileName;
     bool parametersFound = false;
@@ -140,6 +144,7 @@ private:
     std::string binGridRefusal;
     std::string refusal;
     std::vector<std::string> conversions;
+    std::set<std::string> notes;
     ProjectGridUnit gridUnit;
     std::int32_t BinGridTransformationNumber = 0;
     std::int32_t BinGridMethod = BinGridMethodJPlus90;

@@ -173,4 +173,38 @@ TEST_F(ImportP6JourneyTest, TheImportsOutcomeIsWrittenToTheLogWindow)
         << log;
 }
 
+// A P6/98 file that names no linear unit (no H0600 record): the grid is taken in the
+// project's unit, and the form and the log window say which unit was assumed.
+TEST_F(ImportP6JourneyTest, AP698FileWithoutItsLinearUnitIsTakenInTheProjectsUnitAndTheLogSaysSo)
+{
+    Start();
+    const std::string path = WriteFile("nounit.p698", {
+        "H0100 3D Survey Name            survey3d",
+        "H0800 Bin Grid Origin (Io,Jo)        1.0000      1.0000",
+        "H0900 Bin Grid Origin (E,N)        490000.00E   5730000.00N",
+        "H1000 Scale Factor at (I,J)     1.0000000000     41.0000    161.0000",
+        "H1100 Nom Bin Width on I axis    25.0000",
+        "H1150 Nom Bin Width on J axis     6.2500",
+        "H1200 Grid Bear J axis (dms)       0 0 0.000",
+        "H1300 Bin Node Increment I axis     1.000",
+        "H1350 Bin Node Increment J axis     1.000",
+    });
+    const std::string note =
+        "The file names no linear unit (no H0600 record): its lengths are taken in metre, the project's unit";
+    std::string status;
+    ASSERT_TRUE(ImportWithOK(path, [&](Gui::TImportP6Form& form) {
+        const QTableWidget* list = form.MessagesList;
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->item(row, 3) != nullptr && list->item(row, 3)->text().toStdString() == note)
+                status = list->item(row, 2) != nullptr ? list->item(row, 2)->text().toStdString() : "";
+    }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return formShown; }, 10000));
+    EXPECT_EQ(status, "Note");
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Import P6 File: " + path + "\n    Bin grid transformation parameters imported\n    " + note),
+              std::string::npos)
+        << log;
+    EXPECT_DOUBLE_EQ(Project().bin_grid.origin_E, 490000.0);
+}
+
 }  // namespace

@@ -344,9 +344,11 @@ TEST(P6Importer, P698PointWithoutEastingAndNorthingLeavesItsPerimeterOut)
         }
         return lines;
     };
+    // The linear unit last, the records' numbers being their lines.
     TempFile file(Concat({{P698Line("H0100SURVEY NAME", {{33, "North Field 3D"}})},
                           perimeter("H2901", 1, "cut"), perimeter("H3201", 2, "          "),
-                          perimeter("H3501", 9, "")}));
+                          perimeter("H3501", 9, ""),
+                          {P698Line("H0600LINEAR UNITS", {{33, "1"}, {35, "Metres"}, {59, " 1.000000000000"}})}}));
     P6Importer importer(file.Path());
     ASSERT_TRUE(importer.Import());
     std::vector<std::string> texts;

@@ -10,13 +10,17 @@
 #include "domain/preplot/output/tests/OutputFixture.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/tests/ProjectFixture.h"
+#include "app/StringUtils.h"
+#include "app/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +129,79 @@ TEST_F(WrittenP6Files, P698FileImportsBackItsFullFoldPerimeter)
     ExpectSurveySquare(importer);
     ASSERT_FALSE(importer.GetSurveyPerimeters().empty());
     EXPECT_EQ(importer.GetSurveyPerimeters()[0].name, "Full Fold Coverage 1");
+}
+
+// A P6/98 file whose linear unit is not named (no H0600 record, or one without a
+// factor) has its lengths taken in the project's unit, and the import says so in
+// its messages and its outcome for the log; a named unit is converted, unnoted.
+TEST_F(WrittenP6Files, P698FileWithoutItsLinearUnitIsTakenInTheProjectsUnitSayingSo)
+{
+    data->fullFoldPolygon = OutputFixture::Polygon(SurveySquare());
+    Domain::PreplotP698FileWriter writer(*data, nullptr);
+    writer.Write(PathOf("survey"));
+    const std::string written = TestSupport::ReadFile(PathOf("survey.P698"));
+    ASSERT_NE(written.find("\nH0600"), std::string::npos);
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> unitRecord;  // the H0600 line as the file has it
+        Domain::ProjectGridUnit unit;
+        std::string note;   // empty: none
+        double eastingFactor;  // of the survey square's eastings, as imported
+    };
+    const Domain::ProjectGridUnit metre;
+    const Domain::ProjectGridUnit usFoot{"US survey foot", 1200.0 / 3937.0};
+    const auto removed = [](const std::string&) { return std::string(); };
+    // Unit code 2 (not metres) with its factor columns blank.
+    const auto noFactor = [](const std::string& line) {
+        return line.substr(0, 32) + "2" + line.substr(33, 25) + std::string(15, ' ');
+    };
+    const auto kept = [](const std::string& line) { return line; };
+    const std::string named = "The file names no linear unit (no H0600 record): its lengths are taken in ";
+    const std::string unfactored = " (H0600) gives no linear unit factor: its lengths are taken in ";
+    const Case cases[] = {
+        {"no H0600, metre project", removed, metre, named + "metre, the project's unit", 1.0},
+        {"no H0600, US-foot project", removed, usFoot, named + "US survey foot, the project's unit", 1.0},
+        {"no factor, US-foot project", noFactor, usFoot, unfactored + "US survey foot, the project's unit", 1.0},
+        {"metres named, metre project", kept, metre, "", 1.0},
+        {"metres named, US-foot project", kept, usFoot, "", 3937.0 / 1200.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (const std::string& line : Utils::Split(written, '\n', true)) {
+            if (line.rfind("H0600", 0) == 0) {
+                const std::string unitLine = c.unitRecord(Utils::TrimRight(line));
+                if (!unitLine.empty())
+                    text += unitLine + "\r\n";
+            } else if (!line.empty()) {
+                text += line + "\r\n";
+            }
+        }
+        TestSupport::WriteFile(PathOf("unit.P698"), text);
+        P6Importer importer(PathOf("unit.P698"));
+        importer.SetProjectGridUnit(c.unit);
+        ASSERT_TRUE(importer.Import());
+        ASSERT_EQ(importer.GetSurveyPerimeters().size(), 1u);
+        const Domain::SurveyPerimeter perimeter = importer.GetSurveyPerimeters()[0];
+        ASSERT_EQ(perimeter.nodeCount, 4);
+        const ProjectFixture::Points square = SurveySquare();
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_NEAR(perimeter.nodes[k].e, square[k].first * c.eastingFactor, 0.01) << k;
+            EXPECT_NEAR(perimeter.nodes[k].n, square[k].second * c.eastingFactor, 0.01) << k;
+        }
+        std::vector<std::string> notes;
+        for (const Domain::P6ImportMessage& message : importer.GetMessages())
+            if (message.statusText == "Note")
+                notes.insert(notes.end(), message.texts.begin(), message.texts.end());
+        const std::vector<std::string> outcome = importer.GetOutcome();
+        if (c.note.empty()) {
+            EXPECT_TRUE(notes.empty()) << Utils::Join(notes, "\n");
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u) << Utils::Join(notes, "\n");
+        EXPECT_TRUE(notes[0].ends_with(c.note)) << notes[0];
+        EXPECT_EQ(std::count(outcome.begin(), outcome.end(), notes[0]), 1) << Utils::Join(outcome, "\n");
+    }
 }
 
 }  // namespace
