@@ -12,6 +12,8 @@ constexpr const char* SqlSupersedingOperations =
     "select superseded_by from epsg_supersession where object_table_name = ? and object_code = ? "
     "order by superseded_by";
 constexpr const char* SqlPick = "select coord_op_code from wgs84_transformation_pick where base_crs_code = ?";
+constexpr const char* SqlPicks =
+    "select base_crs_code, coord_op_code from wgs84_transformation_pick order by base_crs_code";
 constexpr const char* SqlDeletePick = "delete from wgs84_transformation_pick where base_crs_code = ?";
 constexpr const char* SqlInsertPick = "insert into wgs84_transformation_pick (base_crs_code, coord_op_code) values (?, ?)";
 
@@ -46,6 +48,17 @@ std::int32_t TransformationPick_EPSG_DAO::GetPick(std::int32_t baseCRSCode) cons
     const auto query = store.GetConnection()->GetQuery(SqlPick);
     query->BindInt(baseCRSCode);
     return query->Step() == DB::StepResult::Row ? query->GetInt(0) : 0;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> TransformationPick_EPSG_DAO::GetPicks() const
+{
+    std::vector<std::pair<std::int32_t, std::int32_t>> picks;
+    if (!HasTable(store, PickTable))
+        return picks;
+    const auto query = store.GetConnection()->GetQuery(SqlPicks);
+    while (query->Step() == DB::StepResult::Row)
+        picks.emplace_back(query->GetInt(0), query->GetInt(1));
+    return picks;
 }
 
 void TransformationPick_EPSG_DAO::SetPick(std::int32_t baseCRSCode, std::int32_t operationCode)

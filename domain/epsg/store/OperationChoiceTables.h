@@ -5,6 +5,7 @@
 // read-only may predate both tables: it reads as holding no row.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Domain::EPSG {
@@ -32,6 +33,8 @@ public:
 
     // The operation a run picked for the base geographic CRS; 0 when none.
     std::int32_t GetPick(std::int32_t baseCRSCode) const;
+    // Every pick, as base geographic CRS code and operation code, by base CRS.
+    std::vector<std::pair<std::int32_t, std::int32_t>> GetPicks() const;
     // Marks the operation as the run's pick for the base CRS (replacing an
     // earlier mark); operation code 0 clears the mark. Throws
     // DB::SQLiteException when the store refuses the write.

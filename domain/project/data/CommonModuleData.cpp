@@ -15,6 +15,7 @@
 #include "domain/epsg/operations/Projection.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/EPSG_DB_Observer.h"
+#include "domain/epsg/store/OperationChoiceTables.h"
 #include "domain/project/data/GeographicAreas.h"
 #include "domain/project/data/ModuleDataSupport.h"
 #include "domain/project/data/OBNPolygons.h"
@@ -650,6 +651,28 @@ void CommonModuleData::OpenGeodeticDB()
     }
     // After the module data's own watch: its records are fresh when this one hears.
     workingStoreWatch = std::make_unique<WorkingStoreWatch>(*this, *workingStore);
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> CommonModuleData::GetTransformationPicks() const
+{
+    if (!workingStore || workingStore->HasError())
+        return {};
+    // A file SQLite cannot read is told by whatever reads it for the project.
+    try {
+        return EPSG::TransformationPick_EPSG_DAO(*workingStore).GetPicks();
+    } catch (const DB::SQLiteException&) {
+        return {};
+    }
+}
+
+bool CommonModuleData::FollowTransformationPicks(const std::vector<std::pair<std::int32_t, std::int32_t>>& before)
+{
+    if (!workingStore || workingStore->HasError() || GetTransformationPicks() == before)
+        return false;
+    // The records of the operations the run removed or brought in are the
+    // file's again; every holder of the store hears that everything changed.
+    workingStore->ClearCaches();
+    return true;
 }
 
 void CommonModuleData::WorkingStoreReloaded()

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace App::Coastlines {
@@ -328,6 +329,19 @@ public:
     // Raised each time the working store is closed or replaced by another, never
     // when it is kept: a holder of the store compares it with the number it saw.
     unsigned GetWorkingStoreGeneration() const { return workingStoreGeneration; }
+    // The transformations to WGS 84 the geodetic file holds as a run's own
+    // picks, as base geographic CRS code and operation code; none without a
+    // working store. Read from the file, never from the store's records.
+    std::vector<std::pair<std::int32_t, std::int32_t>> GetTransformationPicks() const;
+    // After a run, which writes the geodetic file through a store of its own:
+    // when the file's picks are not those it held before (the run picked a
+    // transformation to WGS 84 again for where the survey lies now), the
+    // working store's records are read again and everything built on them
+    // follows, as at an opening of the project: the geodetic set-up (and the
+    // plot's coastline layer, by the generation), the Geodetic page's lists
+    // and the CRS windows. Nothing counts as an edit: the file holds the picks
+    // already. False, touching nothing, when the picks are the same.
+    bool FollowTransformationPicks(const std::vector<std::pair<std::int32_t, std::int32_t>>& before);
     void SetBinGridDefinition(const BinGridParms& parms);
 
     // --- The model ----------------------------------------------------------

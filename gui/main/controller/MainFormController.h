@@ -14,6 +14,7 @@
 #include "domain/project/data/TemplateManagerObserver.h"
 #include "gui/main/controller/ProjectChangeKind.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -355,6 +356,9 @@ private:
     bool runActive = false;
     bool runWritesOutputs = false;
     bool runAutomatic = false;
+    // The geodetic file's picks of transformations to WGS 84 before the run,
+    // which may pick again: the window follows a change at its end.
+    std::vector<std::pair<std::int32_t, std::int32_t>> picksBeforeRun;
     bool askingAbort = false;
     std::shared_ptr<Domain::PreplotRunJournal> runJournal;
     // What the last boxes of problems and of an automatic run's outcome said.

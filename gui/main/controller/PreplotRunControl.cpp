@@ -224,6 +224,8 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
             parms.sailLines = model->GetLinesToRun();
     }
 
+    // The run's set-up picks the transformations to WGS 84 again for where the survey lies now.
+    picksBeforeRun = model->GetTransformationPicks();
     auto process = std::make_unique<Domain::PreplotThreadProcess>(model->project, parms, nullptr);
     if (process->HasErrors()) {
         lastRunOutcome = RunOutcome::NotStarted;
@@ -381,6 +383,11 @@ void MainFormController::ProcessFinished()
     if (askingAbort && view != nullptr)
         view->DismissQuestion();
     const auto* process = worker ? static_cast<const Domain::PreplotThreadProcess*>(worker->GetProcess()) : nullptr;
+    // Before the boxes below, which let the plot draw: the window takes up a
+    // transformation to WGS 84 the run picked again (a run undone left the
+    // file's picks as they were).
+    if (process != nullptr)
+        (void)model->FollowTransformationPicks(picksBeforeRun);
     if (process != nullptr) {
         if (worker->WasCancelled()) {
             lastRunOutcome = process->LeftProjectChanged() ? RunOutcome::LeftChanged : RunOutcome::Aborted;

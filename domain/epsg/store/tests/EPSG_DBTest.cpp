@@ -1,8 +1,10 @@
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -193,6 +195,7 @@ TEST(StoreOpening, StoreMadeBeforeThePickListGetsItForWritingAndReadsWithoutItRe
         auto store = EPSG_DB::OpenWorking(path, folder.Path(), true);
         ASSERT_FALSE(store->HasError()) << store->GetErrorText();
         EXPECT_EQ(TransformationPick_EPSG_DAO(*store).GetPick(4230), 0);
+        EXPECT_TRUE(TransformationPick_EPSG_DAO(*store).GetPicks().empty());
         EXPECT_TRUE(Supersession_EPSG_DAO(*store).GetSupersedingOperations(1324).empty());
         EXPECT_THROW(TransformationPick_EPSG_DAO(*store).SetPick(4230, 1311), DB::SQLiteException);
     }
@@ -206,8 +209,11 @@ TEST(StoreOpening, StoreMadeBeforeThePickListGetsItForWritingAndReadsWithoutItRe
         picks.SetPick(4277, 1314);
         EXPECT_EQ(picks.GetPick(4230), 1613);
         EXPECT_EQ(picks.GetPick(4277), 1314);
+        using Picks = std::vector<std::pair<std::int32_t, std::int32_t>>;
+        EXPECT_EQ(picks.GetPicks(), (Picks{{4230, 1613}, {4277, 1314}}));
         picks.SetPick(4230, 0);
         EXPECT_EQ(picks.GetPick(4230), 0);
+        EXPECT_EQ(picks.GetPicks(), (Picks{{4277, 1314}}));
     }
     EXPECT_EQ(UserVersionOf(path), 10);
 }

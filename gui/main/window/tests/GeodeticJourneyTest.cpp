@@ -9,10 +9,13 @@
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/OperationChoiceTables.h"
+#include "domain/project/data/ModuleData.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "gui/main/admin/SettingsFormValues.h"
@@ -22,6 +25,8 @@
 #include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "gui/main/setup/CRSSelectionConversions.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
+#include "gui/plot/CoastlinesPlotter.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -556,6 +561,82 @@ TEST_F(GeodeticJourneyTest, GeodeticSaveLogsThePickAndARunAfterTheSurveyMovedPic
     store->GetCoordOpDAO()->GetOperationsBetween(4230, 4326, toWGS84);
     ASSERT_EQ(toWGS84.size(), 1u);
     EXPECT_EQ(toWGS84.front()->GetCode(), 1633);
+}
+
+// The code of the operation the plot's coastline layer takes from WGS 84; 0 without one.
+int CoastlineTransformation(Gui::TMainForm& window)
+{
+    Gui::TPlotImageForm* plot = window.PlotWindow();
+    const Gui::CoastlinesPlotter* layer = plot ? plot->Controller().GetCoastlinePlotter() : nullptr;
+    const Domain::EPSG::CoordinateTransformation* fromWGS84 = layer ? layer->GetParameters().wgs84Transformation : nullptr;
+    return fromWGS84 && fromWGS84->GetOperation() ? fromWGS84->GetOperation()->GetCode() : 0;
+}
+
+// survey3d in ED50 / UTM zone 31N run in the window at 51.7 N (the run's own
+// pick, 1311, in its geodetic file), then, the window closed, its polygon and
+// bin grid origin moved or not, and the pick made the user's or not; opened
+// and run again. The open window shows what its next opening shows.
+TEST_F(GeodeticJourneyTest, WindowTakesUpTheTransformationToWGS84ARunPicksAgain)
+{
+    struct Case {
+        const char* copy;
+        bool moved;     // to the Gulf of Valencia, where PROJ ranks 1633 first
+        bool usersOwn;  // the pick's mark cleared: as a transformation the user chose
+        int shown;      // the transformation the window takes after the run
+    };
+    const Case cases[] = {
+        {"valencia", true, false, 1633},
+        {"northsea", false, false, 1311},
+        {"chosen", true, true, 1311},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copy);
+        Start("survey3d", c.copy);
+        ChooseTheSurveyCRS(23031, "ED50");
+        prompter.messageAnswers.push_back(Gui::ResultOk);  // save before the run
+        ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+        ASSERT_TRUE(CloseWindow());
+        if (c.moved) {
+            MoveThePolygonFile(ProjectPath(), 372139.0, 4440010.0);
+            EditProjectFile(ProjectPath(), [](Domain::KorvatelProject& project) {
+                project.bin_grid.origin_E = 372139.0;
+                project.bin_grid.origin_N = 4440010.0;
+            });
+        }
+        if (c.usersOwn) {
+            const std::string path = std::filesystem::path(ProjectPath()).replace_extension(".gpf").string();
+            const auto store = Domain::EPSG::EPSG_DB::OpenWorking(path, DatabasesFolder(), false);
+            Domain::EPSG::TransformationPick_EPSG_DAO(*store).SetPick(4230, 0);
+        }
+
+        StartOn(ProjectPath());
+        const Domain::ModuleData& model = Window().Controller().GetModel();
+        ASSERT_EQ(CoastlineTransformation(Window()), 1311);
+        const unsigned generation = model.GetGeodeticGeneration();
+        prompter.messageAnswers.push_back(Gui::ResultYes);  // replace the final version's files
+        ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+        EXPECT_NE(NamedTransformation(OutputFile("survey3d_ED50_V1.P111")).find("," + std::to_string(c.shown) + ","),
+                  std::string::npos);
+        // The plot's coastlines go through the run's transformation, and the window
+        // holds no record of the one the file no longer has; a run that kept its
+        // transformation leaves the geodetic set-up as it was.
+        EXPECT_EQ(CoastlineTransformation(Window()), c.shown);
+        const bool picked = c.shown != 1311;
+        EXPECT_EQ(model.GetGeodeticGeneration() != generation, picked);
+        EXPECT_EQ(model.workingStore->GetCoordOpDAO()->FindCached(1311) != nullptr, !picked);
+        ASSERT_TRUE(ShowSetupPage("Geodetic"));
+        EXPECT_EQ(Shown(CRSFrame().InputCRSRow), "23031 ED50 / UTM zone 31N");
+        EXPECT_TRUE(CRSFrame().CanLeave());
+        // The pick is the run's, already in the geodetic file: closing asks nothing.
+        const std::size_t asked = Messages().size();
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(Messages().size(), asked) << Messages().back();
+        EXPECT_EQ(ProjectStore()->GetCoordOpDAO()->Exists(1311), !picked);
+
+        StartOn(ProjectPath());
+        EXPECT_EQ(CoastlineTransformation(Window()), c.shown);
+        ASSERT_TRUE(CloseWindow());
+    }
 }
 
 TEST_F(GeodeticJourneyTest, TwoDatumsJoinedThroughWGS84OnTheGeodeticPageReachTheRun)
