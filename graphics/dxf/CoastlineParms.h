@@ -7,6 +7,7 @@
 #include "app/AppTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,10 @@ struct parms_struct {
     std::int32_t secondColour = DefaultLandColour;  // polygons of negative orientation
     // Shared, never owned by the record.
     const Domain::EPSG::Projection* projection = nullptr;
-    // WGS 84 to the base geographic CRS of the map CRS; shared, never owned.
-    const Domain::EPSG::CoordinateTransformation* wgs84Transformation = nullptr;
+    // WGS 84 to the base geographic CRS of the map CRS. Every copy of the record
+    // holds it, so that parameters asked for again (by the map page, a report, a
+    // run) never take it from a layer that still converts through it.
+    std::shared_ptr<const Domain::EPSG::CoordinateTransformation> wgs84Transformation;
     // Degrees: Emin west longitude, Emax east, Nmin south latitude, Nmax north.
     // All zero (not valid) until the project model fills it.
     extent_struct limits;

@@ -42,7 +42,7 @@ bool GraphicsFileReaderCoastlines::Read() {
     std::unique_ptr<GraphicsFileReader> shapes = CreateGraphicsFileReaderWithOptions(path, parameters.limits);
     if (!shapes) return false;
     shapes->SetCoordConverter(CreateEPSGGraphicsFileCoordConverter(
-        parameters.projection, parameters.wgs84Transformation, parameters.databasesFolder));
+        parameters.projection, parameters.wgs84Transformation.get(), parameters.databasesFolder));
     if (!shapes->Read()) {
         // The caller's "could not be read" alone leaves the user guessing which file is
         // wanted.

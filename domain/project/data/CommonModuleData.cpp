@@ -72,7 +72,6 @@ void CommonModuleData::ReleaseGeodeticSetUp()
 {
     workingStoreWatch.reset();
     ++geodeticGeneration;
-    coastlineTransformation.reset();
     projectedToBinGrid.reset();
     binGridToProjected.reset();
     binGridCRS = nullptr;
@@ -428,15 +427,13 @@ bool CommonModuleData::GetCoastlineParmsWithMessage(App::Coastlines::parms_struc
     }
 
     parms.projection = nullptr;
-    parms.wgs84Transformation = nullptr;
-    coastlineTransformation.reset();
+    parms.wgs84Transformation.reset();
     if (!geodetics)
         return true;
     parms.projection = geodetics->GetProjection();
-    coastlineTransformation = geodetics->CreateTransformationFromWGS84();
-    parms.wgs84Transformation = coastlineTransformation.get();
+    parms.wgs84Transformation = geodetics->CreateTransformationFromWGS84();
     const EPSG::CoordRefSys* base = geodetics->GetBaseGeographicCRS();
-    if (base && !base->IsWGS84() && !coastlineTransformation) {
+    if (base && !base->IsWGS84() && !parms.wgs84Transformation) {
         message = "Unable to find WGS84 transformation, coastlines will not be plotted.";
         return false;
     }
@@ -681,7 +678,6 @@ void CommonModuleData::WorkingStoreReloaded()
     if (updatingGeodetics)
         return;
     ++geodeticGeneration;
-    coastlineTransformation.reset();
     binGridCRS = nullptr;
     binGridTransformation = nullptr;
     if (project.UsesBinGrid())

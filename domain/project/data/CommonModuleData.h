@@ -429,8 +429,6 @@ private:
     // taken from the store again.
     void WorkingStoreReloaded();
 
-    // Made by GetCoastlineParms; the coastline parameters borrow it.
-    std::unique_ptr<EPSG::CoordinateTransformation> coastlineTransformation;
     // Set while a geodetic set-up stands on the working store (OpenGeodeticDB).
     std::unique_ptr<WorkingStoreWatch> workingStoreWatch;
     // What the working store was opened on: the file (by path and by its

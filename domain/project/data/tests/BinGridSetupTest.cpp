@@ -6,6 +6,7 @@
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/EntityRecords.h"
+#include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/Datum_EPSG_DAO.h"
@@ -295,6 +296,41 @@ TEST_F(BinGridSetupTest, CoastlineLimitsSurroundTheSurvey)
     EXPECT_NEAR(parms.limits.Nmin, 50.56 - 5.0, 0.1);
     EXPECT_NEAR(parms.limits.Nmax, 50.66 + 5.0, 0.1);
     EXPECT_TRUE(model->HasTransformationToWGS84());
+}
+
+// A coastline layer keeps converting through the transformation it was given
+// when the parameters are asked for again (the map page, a report, a run).
+TEST_F(BinGridSetupTest, CoastlineParametersAskedForAgainLeaveEarlierOnesTheirTransformation)
+{
+    using namespace Domain::EPSG;
+    auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder.string());
+    auto working = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
+    Importer importer(reference.get(), working.get());
+    ASSERT_EQ(importer.Import(23031, EntityType::CoordRefSys), 23031) << importer.GetLastError();
+    ASSERT_EQ(importer.Import(1133, EntityType::CoordOp), 1133) << importer.GetLastError();
+    working.reset();
+    project.geodetic.selected_crs_code = 23031;
+    auto model = Open();
+    App::Coastlines::parms_struct first;
+    std::string message;
+    ASSERT_TRUE(model->GetCoastlineParmsWithMessage(first, message)) << message;
+    ASSERT_NE(first.wgs84Transformation, nullptr);
+    double lat = 50.6 * App::DegToRad, lon = 3.1 * App::DegToRad;
+    ASSERT_TRUE(first.wgs84Transformation->TransformInPlace(lat, lon));
+
+    App::Coastlines::parms_struct again;
+    ASSERT_TRUE(model->GetCoastlineParms(again));
+    ASSERT_NE(first.wgs84Transformation, nullptr);
+    double lat1 = 50.6 * App::DegToRad, lon1 = 3.1 * App::DegToRad;
+    double lat2 = lat1, lon2 = lon1;
+    ASSERT_TRUE(first.wgs84Transformation->TransformInPlace(lat1, lon1));
+    ASSERT_TRUE(again.wgs84Transformation->TransformInPlace(lat2, lon2));
+    EXPECT_EQ(lat1, lat);
+    EXPECT_EQ(lon1, lon);
+    EXPECT_EQ(lat2, lat);
+    EXPECT_EQ(lon2, lon);
+    // ED50 lies about 100 m from WGS 84 there.
+    EXPECT_GT(std::abs(lon - 3.1 * App::DegToRad), 1e-6);
 }
 
 TEST(BinGridExtentTest, ManualExtentRoundsTheLastNodeUpToTheIncrement)

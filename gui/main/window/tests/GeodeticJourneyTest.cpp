@@ -568,7 +568,7 @@ int CoastlineTransformation(Gui::TMainForm& window)
 {
     Gui::TPlotImageForm* plot = window.PlotWindow();
     const Gui::CoastlinesPlotter* layer = plot ? plot->Controller().GetCoastlinePlotter() : nullptr;
-    const Domain::EPSG::CoordinateTransformation* fromWGS84 = layer ? layer->GetParameters().wgs84Transformation : nullptr;
+    const Domain::EPSG::CoordinateTransformation* fromWGS84 = layer ? layer->GetParameters().wgs84Transformation.get() : nullptr;
     return fromWGS84 && fromWGS84->GetOperation() ? fromWGS84->GetOperation()->GetCode() : 0;
 }
 
