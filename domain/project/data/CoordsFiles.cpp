@@ -567,43 +567,29 @@ bool CoordsFiles::ReadSourcePolygonFile()
                  " MB, not a polygon file");
         return false;
     }
-    const Utils::FileStamp stamp = Utils::GetFileStamp(path);
-    std::vector<std::string> lines;
-    if (!Utils::ReadLinesFromFile(path, lines)) {
+    if (!std::filesystem::is_regular_file(path, error)) {
         AddError("Unable to read file: " + path);
         return false;
     }
+    const Utils::FileStamp stamp = Utils::GetFileStamp(path);
     PreplotPolygon& polygon = model.GetSurveyPolygon();
-    // A UTF-8 byte-order mark is no part of the first easting; the lines come
-    // decoded from Windows-1252, where its three bytes are three letters.
-    constexpr std::string_view ByteOrderMark = "\xC3\xAF\xC2\xBB\xC2\xBF";
-    if (!lines.empty() && lines.front().starts_with(ByteOrderMark))
-        lines.front().erase(0, ByteOrderMark.size());
     polygon.Clear();
+    // "E,N" lines, read as the survey polygon's records are: whole or refused,
+    // naming the record and the field; a line of blanks is no record.
+    ExdatParms parms;
+    parms.Type = ExdatType::Coords;
+    parms.data_file_path = path;
+    parms.format = "xy";
+    parms.delimited = true;
+    parms.delimiter = ",";
+    std::vector<ExdatData> records;
+    ExternalDataReader reader(parms);
+    CheckPositions(reader);
+    reader.RequireWholeRecords(false);
+    if (!ReadRecords(reader, *this, records))
+        return false;
     NodeVec nodes;
-    nodes.reserve(lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::vector<std::string> parts = Utils::Split(lines[k], ',', true);
-        if (parts.size() < 2) {
-            AddError("Error reading source polygon\n\nCheck that coordinates are comma delimited");
-            return false;
-        }
-        double coordinates[2] = {0.0, 0.0};
-        for (int axis = 0; axis < 2; ++axis) {
-            coordinates[axis] = Utils::TextToFloat(parts[axis], std::numeric_limits<double>::quiet_NaN());
-            if (!std::isfinite(coordinates[axis])) {
-                AddError("Record " + std::to_string(k + 1) + " of " + path + ": " + (axis == 0 ? "easting" : "northing") +
-                         " \"" + parts[axis] + "\" is not a number");
-                return false;
-            }
-        }
-        const std::string fault = model.CheckGridPosition(coordinates[0], coordinates[1]);
-        if (!fault.empty()) {
-            AddError("Record " + std::to_string(k + 1) + " of " + path + ": " + fault);
-            return false;
-        }
-        nodes.push_back(poly_node_struct::Make(coordinates[0], coordinates[1]));
-    }
+    (void)RecordsToNodes(records, nodes);
     polygon.nodes = std::move(nodes);
     polygon.file_nodes = polygon.nodes;
     polygon.file_stamp = stamp;
