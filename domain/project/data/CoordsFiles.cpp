@@ -153,6 +153,13 @@ bool KeepWrittenNodes(PreplotPolygon& polygon, const std::string& path, bool wri
 
 CoordsFiles::CoordsFiles(CoordsFilesModel& modelIn) : model(modelIn) {}
 
+bool CoordsFiles::ReadWholeRecords(ExternalDataReader& reader, bool lineNames, std::vector<ExdatData>& records)
+{
+    CheckPositions(reader);
+    reader.RequireWholeRecords(lineNames);
+    return ReadRecords(reader, *this, records);
+}
+
 void CoordsFiles::CheckPositions(ExternalDataReader& reader) const
 {
     reader.CheckPositions([this](const ExdatData& record) -> std::string {
@@ -202,10 +209,8 @@ bool CoordsFiles::ReadPolygonFile(const ExdatParms& storedParms, PreplotPolygon&
 
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
-    CheckPositions(reader);
     // A node left out is another survey: the file is read whole or refused.
-    reader.RequireWholeRecords(false);
-    if (!ReadRecords(reader, *this, records))
+    if (!ReadWholeRecords(reader, false, records))
         return false;
     if (records.size() >= 2 && records.front().e == records.back().e && records.front().n == records.back().n)
         records.pop_back();
@@ -243,14 +248,12 @@ bool CoordsFiles::ReadLineFile()
     const Utils::FileStamp stamp = Utils::GetFileStamp(parms.data_file_path);
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
-    CheckPositions(reader);
-    // Each waypoint with its line's name, or the file is refused.
-    reader.RequireWholeRecords(true);
     reader.DisableSPIncrementCheck();
     // Numbers the project check would refuse as first_num; beyond them the
     // shot point stepping stands still (1e17 + 1 is 1e17).
     reader.LimitShotPoints(ShotPointParms::MaxNumber);
-    if (!ReadRecords(reader, *this, records))
+    // Each waypoint with its line's name, or the file is refused.
+    if (!ReadWholeRecords(reader, true, records))
         return false;
     if (records.empty()) {
         AddError("No line data");
@@ -533,9 +536,7 @@ bool CoordsFiles::ReadNodeFile()
     const Utils::FileStamp stamp = Utils::GetFileStamp(parms.data_file_path);
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
-    CheckPositions(reader);
-    reader.RequireWholeRecords(false);
-    if (!ReadRecords(reader, *this, records))
+    if (!ReadWholeRecords(reader, false, records))
         return false;
     if (records.empty()) {
         AddError("No nodes defined");
@@ -584,9 +585,7 @@ bool CoordsFiles::ReadSourcePolygonFile()
     parms.delimiter = ",";
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
-    CheckPositions(reader);
-    reader.RequireWholeRecords(false);
-    if (!ReadRecords(reader, *this, records))
+    if (!ReadWholeRecords(reader, false, records))
         return false;
     NodeVec nodes;
     (void)RecordsToNodes(records, nodes);

@@ -67,6 +67,10 @@ private:
     // are read and written where they resolve, the stored paths stay as they are.
     std::string ResolvePath(const std::string& storedPath) const;
     ExdatParms Resolve(const ExdatParms& parms) const;
+    // A survey input's records, read whole or refused, each position checked;
+    // with lineNames each record gives its line's name too. The reader's
+    // messages are added to this object's.
+    bool ReadWholeRecords(ExternalDataReader& reader, bool lineNames, std::vector<ExdatData>& records);
     // The reader refuses a record whose position no survey has (naming it).
     void CheckPositions(ExternalDataReader& reader) const;
     // Grid nodes of the records; false when a geographic record cannot be converted.

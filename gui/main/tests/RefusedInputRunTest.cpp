@@ -2,7 +2,7 @@
 // hold what no survey has: the run is refused with a message naming the file
 // and record or the key, exits 1 and changes nothing on disk.
 
-#include "gui/main/tests/ChildRun.h"
+#include "gui/main/tests/ChildRunExample.h"
 #include "gui/main/tests/ExampleRun.h"
 
 #include <cmath>
@@ -362,13 +362,15 @@ TEST_F(RefusedInputRun, SurveyInputsInFixedColumnsWithLinesOfBlanksRunAsTheExamp
     }
 }
 
-TEST_F(RefusedInputRun, OverlayWithAShortRecordIsDrawnWithWhatItHoldsAndTheRunSucceeds)
+// The program itself run on the example: it draws the PDF sketches.
+class OverlayRun : public RunTestSupport::ChildRunExample {};
+
+TEST_F(OverlayRun, OverlayWithAShortRecordIsDrawnWithWhatItHoldsAndTheRunSucceeds)
 {
     // An overlay is no survey input: its short fourth record ends what is drawn
     // of it, as the plot window draws it (and says so there). It is stored
     // relative to the project's folder, and the run starts from another.
     ASSERT_NE(fs::current_path(), fs::weakly_canonical(folder));
-    Copy("survey3d");
     TestSupport::WriteFile(PathOf("Input/platforms.csv"), "490500.00,5730500.00\r\n491000.00,5730500.00\r\n"
                                                           "491000.00,5731000.00\r\n491500.00\r\n"
                                                           "491500.00,5731500.00\r\n");
@@ -379,8 +381,7 @@ TEST_F(RefusedInputRun, OverlayWithAShortRecordIsDrawnWithWhatItHoldsAndTheRunSu
                                 "GraphicsFile_path_1=Input/wells.csv\n"
                                 "GraphicsFile_colour_1=255\nGraphicsFile_plot_1=1\nGraphicsFile_report_plot_1=1");
     TestSupport::WriteFile(ProjectPath(), project);
-    // Drawn on the DXF map, the PDF map and the PDF report's sketch, each road
-    // alone and all three, by the program itself (which draws the PDF sketches).
+    // Drawn on the DXF map, the PDF map and the PDF report's sketch: each road alone and all three.
     ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"layer_9", "1"}});
     struct Outputs {
         const char* dxf;
@@ -392,11 +393,7 @@ TEST_F(RefusedInputRun, OverlayWithAShortRecordIsDrawnWithWhatItHoldsAndTheRunSu
         ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"output_dxf", outputs.dxf},
                                                           {"output_map_pdf", outputs.pdf},
                                                           {"output_report_pdf", outputs.pdf}});
-        fs::create_directories(PathOf("tmp"));
-        RunTestSupport::ChildRun::Options options;
-        options.environment = {{"XDG_CONFIG_HOME", PathOf("config")}, {"XDG_DATA_HOME", PathOf("data")},
-                               {"TMPDIR", PathOf("tmp")}, {"QT_QPA_PLATFORM", "offscreen"}};
-        RunTestSupport::ChildRun run(ProjectPath(), PathOf("run.log"), options);
+        RunTestSupport::ChildRun run(ProjectPath(), PathOf("run.log"), ChildOptions());
         ASSERT_EQ(run.Wait(), Gui::ExitCode::Success) << run.Log() << run.errorText;
         // The log tells each overlay that did not read whole once, naming it.
         const std::string log = run.Log();
