@@ -5,6 +5,7 @@
 
 #include "app/GeometryUtils.h"
 #include "app/SeriesStats.h"
+#include "app/StringUtils.h"
 #include "graphics/GraphicsFileCoordConverter.h"
 
 #include <algorithm>
@@ -73,6 +74,17 @@ bool GraphicsFileReader::Load() {
     const bool read = Read();
     if (read && coordConverter && !ConvertCoordinates()) AddError("Coordinates have not been converted");
     return read;
+}
+
+std::string GraphicsFileReader::OverlayWarning(bool loaded) const {
+    if (loaded && !HasErrors()) return {};
+    std::string told;
+    for (const std::string& error : GetErrors()) {
+        // The paragraphs of a message box run on in one line of the log.
+        const std::string line = Utils::Trim(Utils::ReplaceAll(Utils::ReplaceAll(error, "\n\n", " "), "\n", " "));
+        told += (told.empty() ? "" : " ") + line;
+    }
+    return "Overlay file " + fileName + ": " + (told.empty() ? std::string("it could not be read") : told);
 }
 
 bool GraphicsFileReader::ConvertCoordinates() {

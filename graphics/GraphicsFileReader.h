@@ -45,6 +45,11 @@ public:
     // Read, then (with a converter) ConvertCoordinates; a failed conversion adds
     // "Coordinates have not been converted" but the result stays that of Read.
     bool Load();
+    // What a run, with no user to ask, logs of a file that did not load whole: the
+    // file named, then the reader's errors on one line ("Overlay file
+    // /data/platforms.csv: Error reading CSV file at line 4. Check that coordinates
+    // are comma delimited."). Empty when loaded and no error was told.
+    std::string OverlayWarning(bool loaded) const;
     // Initialises the converter and converts every position in place. False without a
     // converter or when it is not ready (nothing changed then). A position that fails
     // adds "point 3", "line 2 point 5", … and leaves the rest of its object (points,

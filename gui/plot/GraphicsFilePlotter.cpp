@@ -44,6 +44,7 @@ void GraphicsFilePlotter::DeleteReaders()
 
 void GraphicsFilePlotter::LoadReaders(bool setVisibility)
 {
+    m_ReadWarnings.clear();
     for (const App::GraphicsFileAttributes& file : m_Files) {
         if (!IsDrawnType(file.type))
             continue;
@@ -53,6 +54,7 @@ void GraphicsFilePlotter::LoadReaders(bool setVisibility)
             while (!text.empty() && text.back() == '\n')
                 text.pop_back();
             ReportReadFailureOnce(text.empty() ? GraphicsFilesReadFailure : text);
+            m_ReadWarnings.push_back(reader->OverlayWarning(false));
             reader.reset();
         }
         if (reader)

@@ -30,6 +30,10 @@ public:
     // The reader of a path; null when it has none.
     const App::GraphicsFileReader* GetReader(const std::string& path) const;
     int GetFoundFile() const { return m_FoundFile; }
+    // Of the last list loaded, each file left out for its read's failure, named,
+    // with what its reader told (GraphicsFileReader::OverlayWarning): what a run
+    // logs, where the window tells the first failure only.
+    const std::vector<std::string>& GetReadWarnings() const { return m_ReadWarnings; }
 
     void Draw() override;
     void ZoomToExtents() override;
@@ -50,6 +54,7 @@ private:
 
     std::vector<App::GraphicsFileAttributes> m_Files;
     std::map<std::string, std::unique_ptr<App::GraphicsFileReader>> m_Readers;
+    std::vector<std::string> m_ReadWarnings;
     int m_FoundFile = -1;
 };
 

@@ -386,8 +386,11 @@ void PreplotDXFFileWriter::WriteGraphicsFileLayers()
             App::CreateGraphicsFileReader(ResolveInputPath(data.project.GetProjectDir(), file.path));
         if (!reader || reader->HasErrors())
             continue;
-        // A file that reads only in part is still drawn with what it gave.
-        reader->Load();
+        // A file that reads only in part is still drawn with what it gave, and
+        // the run's log tells what its reader told.
+        const bool loaded = reader->Load();
+        if (const std::string warning = reader->OverlayWarning(loaded); !warning.empty())
+            AddWarning(warning);
         MakeLayerCurrent(MakeOverlayLayerName(file.path), file.colour);
         dxfWriter->WritePoints(reader->points);
         dxfWriter->WriteLines(reader->lines);

@@ -53,6 +53,7 @@ void PreplotPDFMapFileWriter::WriteMap(App::ReportWriter& writer)
         writer.BeginDocument();
         writer.NewParagraph();
         sketch->Draw(writer);
+        AddWarnings(sketch->GetWarnings());
         writer.NewPage(1);
         written = writer.EndDocument();
     } catch (const std::exception&) {

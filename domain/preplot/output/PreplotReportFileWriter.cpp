@@ -187,6 +187,7 @@ void PreplotReportFileWriter::WriteSketchSection()
     if (std::unique_ptr<PreplotSketch> sketch = MakePreplotSketch(data)) {
         WarnOfMissingCoastline(data, *this, "PDF report");
         sketch->Draw(*reportWriter);
+        AddWarnings(sketch->GetWarnings());
     }
 }
 

@@ -8,13 +8,13 @@
 // project copy, databases folder and plot options) and reads only the run's
 // own copies, never the project's stores opened by the user interface.
 
+#include "app/ModuleErrorHandler.h"
+
 #include <functional>
 #include <memory>
-
 #include <string>
 
 namespace App {
-class ModuleErrorHandler;
 class ReportWriter;
 }
 
@@ -22,7 +22,9 @@ namespace Domain {
 
 class PreplotFileWriterData;
 
-class PreplotSketch {
+// Its warnings (an overlay file it could not read whole) are the writer's to
+// pass on once it has drawn.
+class PreplotSketch : public App::ModuleErrorHandler {
 public:
     virtual ~PreplotSketch() = default;
     // Draws the sketch on the writer's current page.

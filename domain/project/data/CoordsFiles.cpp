@@ -153,6 +153,13 @@ bool KeepWrittenNodes(PreplotPolygon& polygon, const std::string& path, bool wri
 
 CoordsFiles::CoordsFiles(CoordsFilesModel& modelIn) : model(modelIn) {}
 
+bool CoordsFiles::ReadWholeRecords(ExternalDataReader& reader, bool lineNames, std::vector<ExdatData>& records)
+{
+    CheckPositions(reader);
+    reader.RequireWholeRecords(lineNames);
+    return ReadRecords(reader, *this, records);
+}
+
 void CoordsFiles::CheckPositions(ExternalDataReader& reader) const
 {
     reader.CheckPositions([this](const ExdatData& record) -> std::string {
@@ -202,10 +209,8 @@ bool CoordsFiles::ReadPolygonFile(const ExdatParms& storedParms, PreplotPolygon&
 
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
-    CheckPositions(reader);
     // A node left out is another survey: the file is read whole or refused.
-    reader.RequireWholeRecords(false);
-    if (!ReadRecords(reader, *this, records))
+    if (!ReadWholeRecords(reader, false, records))
         return false;
     if (records.size() >= 2 && records.front().e == records.back().e && records.front().n == records.back().n)
         records.pop_back();
@@ -243,14 +248,12 @@ bool CoordsFiles::ReadLineFile()
     const Utils::FileStamp stamp = Utils::GetFileStamp(parms.data_file_path);
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
-    CheckPositions(reader);
-    // Each waypoint with its line's name, or the file is refused.
-    reader.RequireWholeRecords(true);
     reader.DisableSPIncrementCheck();
     // Numbers the project check would refuse as first_num; beyond them the
     // shot point stepping stands still (1e17 + 1 is 1e17).
     reader.LimitShotPoints(ShotPointParms::MaxNumber);
-    if (!ReadRecords(reader, *this, records))
+    // Each waypoint with its line's name, or the file is refused.
+    if (!ReadWholeRecords(reader, true, records))
         return false;
     if (records.empty()) {
         AddError("No line data");
@@ -533,9 +536,7 @@ bool CoordsFiles::ReadNodeFile()
     const Utils::FileStamp stamp = Utils::GetFileStamp(parms.data_file_path);
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
-    CheckPositions(reader);
-    reader.RequireWholeRecords(false);
-    if (!ReadRecords(reader, *this, records))
+    if (!ReadWholeRecords(reader, false, records))
         return false;
     if (records.empty()) {
         AddError("No nodes defined");
@@ -567,43 +568,27 @@ bool CoordsFiles::ReadSourcePolygonFile()
                  " MB, not a polygon file");
         return false;
     }
-    const Utils::FileStamp stamp = Utils::GetFileStamp(path);
-    std::vector<std::string> lines;
-    if (!Utils::ReadLinesFromFile(path, lines)) {
+    if (!std::filesystem::is_regular_file(path, error)) {
         AddError("Unable to read file: " + path);
         return false;
     }
+    const Utils::FileStamp stamp = Utils::GetFileStamp(path);
     PreplotPolygon& polygon = model.GetSurveyPolygon();
-    // A UTF-8 byte-order mark is no part of the first easting; the lines come
-    // decoded from Windows-1252, where its three bytes are three letters.
-    constexpr std::string_view ByteOrderMark = "\xC3\xAF\xC2\xBB\xC2\xBF";
-    if (!lines.empty() && lines.front().starts_with(ByteOrderMark))
-        lines.front().erase(0, ByteOrderMark.size());
     polygon.Clear();
+    // "E,N" lines, read as the survey polygon's records are: whole or refused,
+    // naming the record and the field; a line of blanks is no record.
+    ExdatParms parms;
+    parms.Type = ExdatType::Coords;
+    parms.data_file_path = path;
+    parms.format = "xy";
+    parms.delimited = true;
+    parms.delimiter = ",";
+    std::vector<ExdatData> records;
+    ExternalDataReader reader(parms);
+    if (!ReadWholeRecords(reader, false, records))
+        return false;
     NodeVec nodes;
-    nodes.reserve(lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::vector<std::string> parts = Utils::Split(lines[k], ',', true);
-        if (parts.size() < 2) {
-            AddError("Error reading source polygon\n\nCheck that coordinates are comma delimited");
-            return false;
-        }
-        double coordinates[2] = {0.0, 0.0};
-        for (int axis = 0; axis < 2; ++axis) {
-            coordinates[axis] = Utils::TextToFloat(parts[axis], std::numeric_limits<double>::quiet_NaN());
-            if (!std::isfinite(coordinates[axis])) {
-                AddError("Record " + std::to_string(k + 1) + " of " + path + ": " + (axis == 0 ? "easting" : "northing") +
-                         " \"" + parts[axis] + "\" is not a number");
-                return false;
-            }
-        }
-        const std::string fault = model.CheckGridPosition(coordinates[0], coordinates[1]);
-        if (!fault.empty()) {
-            AddError("Record " + std::to_string(k + 1) + " of " + path + ": " + fault);
-            return false;
-        }
-        nodes.push_back(poly_node_struct::Make(coordinates[0], coordinates[1]));
-    }
+    (void)RecordsToNodes(records, nodes);
     polygon.nodes = std::move(nodes);
     polygon.file_nodes = polygon.nodes;
     polygon.file_stamp = stamp;

@@ -44,8 +44,11 @@ public:
     bool WriteExdatRecords(const ExdatParms& parms, const std::vector<ExdatData>& records);
     // The OBN node file into the model's OBN nodes.
     bool ReadNodeFile();
-    // The OBN source polygon file into the model's survey polygon; on failure
-    // the polygon is left empty, never partly filled.
+    // The OBN source polygon file ("E,N" lines) into the model's survey polygon,
+    // read as the survey polygon file is: a record without its easting or
+    // northing refuses the file naming the record and the field, a line of
+    // blanks is no record. On failure the polygon is left empty, never partly
+    // filled.
     bool ReadSourcePolygonFile();
     // The model's survey polygon into the OBN source polygon file; once written
     // its nodes are the polygon's unedited nodes (file_nodes).
@@ -64,6 +67,10 @@ private:
     // are read and written where they resolve, the stored paths stay as they are.
     std::string ResolvePath(const std::string& storedPath) const;
     ExdatParms Resolve(const ExdatParms& parms) const;
+    // A survey input's records, read whole or refused, each position checked;
+    // with lineNames each record gives its line's name too. The reader's
+    // messages are added to this object's.
+    bool ReadWholeRecords(ExternalDataReader& reader, bool lineNames, std::vector<ExdatData>& records);
     // The reader refuses a record whose position no survey has (naming it).
     void CheckPositions(ExternalDataReader& reader) const;
     // Grid nodes of the records; false when a geographic record cannot be converted.

@@ -2,6 +2,7 @@
 // hold what no survey has: the run is refused with a message naming the file
 // and record or the key, exits 1 and changes nothing on disk.
 
+#include "gui/main/tests/ChildRunExample.h"
 #include "gui/main/tests/ExampleRun.h"
 
 #include <cmath>
@@ -190,6 +191,78 @@ std::vector<StoredSegment> StoredSegments(DB::SQLite& database)
     return segments;
 }
 
+TEST_F(RefusedInputRun, OBNSourcePolygonRecordWithoutAValueItNeedsStopsTheRunNamingTheFileRecordAndField)
+{
+    // The source polygon the example computes, in the file its run writes
+    // ("%11.3f,%11.3f": padded columns), and the same nodes as plain "E,N" records.
+    const std::string file = "Input/source_polygon.csv";
+    Copy("obn");
+    ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"poly_file", file}});
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str();
+    const std::string padded = TestSupport::ReadFile(PathOf(file));
+    ASSERT_GT(Lines(padded).size(), 3u) << padded;
+    std::string plain;
+    for (const std::string& line : Lines(padded))
+        plain += Utils::ReplaceAll(line, " ", "") + "\r\n";
+    const auto copyReadingFromFile = [&](const std::string& text) {
+        Restart();
+        Copy("obn");
+        ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"source_polygon", "1"}, {"poly_file", file}});
+        TestSupport::WriteFile(PathOf(file), text);
+    };
+    std::vector<StoredSegment> expected;
+    copyReadingFromFile(plain);
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str();
+    {
+        DB::SQLite database = Database();
+        expected = StoredSegments(database);
+    }
+    ASSERT_FALSE(expected.empty());
+
+    struct Case {
+        bool padded;
+        bool inserted;  // the line put in after the first record, else in place of the second
+        std::string line;
+        std::string message;  // after "Record 2 of <path>: "; none: the run is the file's without the line
+    };
+    const std::string missing = "northing is missing: the record gives 1 of the format's 2 fields";
+    const Case cases[] = {
+        {false, false, "492000.00,", missing},
+        {false, false, "492000.00", missing},
+        {false, false, "492000.00,   ", "northing \"   \" is not a number"},
+        {false, true, "", ""},
+        {true, false, " 492000.000,", missing},
+        {true, false, " 492000.000", missing},
+        {true, false, " 492000.000,           ", "northing \"           \" is not a number"},
+        {true, true, "                       ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.padded ? "padded: \"" : "plain: \"") + c.line + "\"");
+        std::vector<std::string> records = Lines(c.padded ? padded : plain);
+        if (c.inserted)
+            records.insert(records.begin() + 1, c.line);
+        else
+            records.at(1) = c.line;
+        std::string text;
+        for (const std::string& record : records)
+            text += record + "\r\n";
+        copyReadingFromFile(text);
+        if (!c.message.empty()) {
+            ExpectRefusedWith("Record 2 of " + fs::weakly_canonical(PathOf(file)).string() + ": " + c.message);
+            continue;
+        }
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str();
+        DB::SQLite database = Database();
+        const std::vector<StoredSegment> read = StoredSegments(database);
+        ASSERT_EQ(read.size(), expected.size());
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            EXPECT_EQ(read[k].line, expected[k].line);
+            EXPECT_EQ(read[k].E1, expected[k].E1);
+            EXPECT_EQ(read[k].N2, expected[k].N2);
+        }
+    }
+}
+
 // "51 43 15.123456 N" of signed degrees, the degrees in the width given.
 std::string DegreesMinutesSeconds(double degrees, int degreeWidth, char positive, char negative)
 {
@@ -289,32 +362,61 @@ TEST_F(RefusedInputRun, SurveyInputsInFixedColumnsWithLinesOfBlanksRunAsTheExamp
     }
 }
 
-TEST_F(RefusedInputRun, OverlayWithAShortRecordIsDrawnWithWhatItHoldsAndTheRunSucceeds)
+// The program itself run on the example: it draws the PDF sketches.
+class OverlayRun : public RunTestSupport::ChildRunExample {};
+
+TEST_F(OverlayRun, OverlayWithAShortRecordIsDrawnWithWhatItHoldsAndTheRunSucceeds)
 {
     // An overlay is no survey input: its short fourth record ends what is drawn
     // of it, as the plot window draws it (and says so there). It is stored
     // relative to the project's folder, and the run starts from another.
     ASSERT_NE(fs::current_path(), fs::weakly_canonical(folder));
-    Copy("survey3d");
     TestSupport::WriteFile(PathOf("Input/platforms.csv"), "490500.00,5730500.00\r\n491000.00,5730500.00\r\n"
                                                           "491000.00,5731000.00\r\n491500.00\r\n"
                                                           "491500.00,5731500.00\r\n");
     std::string project = TestSupport::ReadFile(ProjectPath());
     project = Utils::ReplaceAll(project, "GraphicsFileCount=0",
-                                "GraphicsFileCount=1\nGraphicsFile_path_0=Input/platforms.csv\n"
-                                "GraphicsFile_colour_0=255\nGraphicsFile_plot_0=1\nGraphicsFile_report_plot_0=1");
+                                "GraphicsFileCount=2\nGraphicsFile_path_0=Input/platforms.csv\n"
+                                "GraphicsFile_colour_0=255\nGraphicsFile_plot_0=1\nGraphicsFile_report_plot_0=1\n"
+                                "GraphicsFile_path_1=Input/wells.csv\n"
+                                "GraphicsFile_colour_1=255\nGraphicsFile_plot_1=1\nGraphicsFile_report_plot_1=1");
     TestSupport::WriteFile(ProjectPath(), project);
+    // Drawn on the DXF map, the PDF map and the PDF report's sketch: each road alone and all three.
     ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"layer_9", "1"}});
-    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
-    const std::vector<std::string> dxf = OutputFiles(".dxf");
-    ASSERT_EQ(dxf.size(), 1u);
-    const std::string overlay = ExampleRunSupport::CommandOutput(
-        "/usr/bin/python3 -c \"import ezdxf,sys\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "for e in doc.modelspace().query('POLYLINE[layer==\\\"platforms\\\"]'):\n"
-        "    print(len(e.vertices), [tuple(round(c, 2) for c in v.dxf.location)[:2] for v in e.vertices])\" '" +
-        dxf[0] + "' 2>&1");
-    EXPECT_EQ(overlay, "3 [(490500.0, 5730500.0), (491000.0, 5730500.0), (491000.0, 5731000.0)]\n");
+    struct Outputs {
+        const char* dxf;
+        const char* pdf;  // the PDF map and the PDF report
+    };
+    for (const Outputs outputs : {Outputs{"1", "0"}, Outputs{"0", "1"}, Outputs{"1", "1"}}) {
+        SCOPED_TRACE(std::string("DXF ") + outputs.dxf + ", PDF " + outputs.pdf);
+        fs::remove_all(folder / "Output");
+        ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"output_dxf", outputs.dxf},
+                                                          {"output_map_pdf", outputs.pdf},
+                                                          {"output_report_pdf", outputs.pdf}});
+        RunTestSupport::ChildRun run(ProjectPath(), PathOf("run.log"), ChildOptions());
+        ASSERT_EQ(run.Wait(), Gui::ExitCode::Success) << run.Log() << run.errorText;
+        // The log tells each overlay that did not read whole once, naming it.
+        const std::string log = run.Log();
+        const std::string input = fs::weakly_canonical(PathOf("Input")).string();
+        for (const std::string& told :
+             {"Warning: Overlay file " + input + "/platforms.csv: Error reading CSV file at line 4. Check that "
+              "coordinates are comma delimited.\n",
+              "Warning: Overlay file " + input + "/wells.csv: CSV file could not be read.\n"})
+            EXPECT_EQ(ExampleRunSupport::Occurrences(log, told), 1) << told << log;
+        EXPECT_EQ(ExampleRunSupport::Occurrences(log, "Overlay file"), 2) << log;
+        EXPECT_EQ(OutputFiles(".pdf").size(), outputs.pdf == std::string("1") ? 2u : 0u);
+        if (outputs.dxf == std::string("0"))
+            continue;
+        const std::vector<std::string> dxf = OutputFiles(".dxf");
+        ASSERT_EQ(dxf.size(), 1u);
+        const std::string overlay = ExampleRunSupport::CommandOutput(
+            "/usr/bin/python3 -c \"import ezdxf,sys\n"
+            "doc = ezdxf.readfile(sys.argv[1])\n"
+            "for e in doc.modelspace().query('POLYLINE[layer==\\\"platforms\\\"]'):\n"
+            "    print(len(e.vertices), [tuple(round(c, 2) for c in v.dxf.location)[:2] for v in e.vertices])\" '" +
+            dxf[0] + "' 2>&1");
+        EXPECT_EQ(overlay, "3 [(490500.0, 5730500.0), (491000.0, 5730500.0), (491000.0, 5731000.0)]\n");
+    }
 }
 
 TEST_F(RefusedInputRun, PolygonFileWithAByteOrderMarkRunsAsTheExample)

@@ -156,6 +156,7 @@ void PreplotPlotReport::BuildLayers()
             auto graphics = std::make_unique<Gui::GraphicsFilePlotter>(files);
             for (const GraphicsFileInfo& overlay : overlays)
                 graphics->SetLayerVisible(resolved(overlay), true);
+            AddWarnings(graphics->GetReadWarnings());
             layers.push_back(std::move(graphics));
         }
     }

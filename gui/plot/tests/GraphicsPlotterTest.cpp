@@ -384,6 +384,11 @@ TEST(GraphicsFilePlotterTest, UnreadableFilesGiveOneWarningWithTheFirstText)
     EXPECT_EQ(reporter.texts[0], "Error reading CSV file at line 2.\n\nCheck that coordinates are comma delimited.");
     EXPECT_EQ(layer.GetReader(bad), nullptr);
     EXPECT_NE(layer.GetReader(good), nullptr);
+    // What a run logs names each file left out, on one line.
+    EXPECT_EQ(layer.GetReadWarnings(),
+              (Calls{"Overlay file " + bad + ": Error reading CSV file at line 2. Check that coordinates are comma "
+                     "delimited.",
+                     "Overlay file " + missing + ": CSV file could not be read."}));
     // Never again in the layer's life, even for a new list.
     layer.SetFiles({App::GraphicsFileAttributes(missing, true, 0xFF, 0xFFFFFF)}, true);
     EXPECT_EQ(reporter.texts.size(), 1u);

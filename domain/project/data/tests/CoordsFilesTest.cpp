@@ -369,16 +369,38 @@ TEST_F(CoordsFilesTest, WrittenNodesBecomeTheUneditedPolygonOnlyOnceTheFileHolds
 
 TEST_F(CoordsFilesTest, LeavesNoPartlyReadSourcePolygon)
 {
-    model.project.obn.poly_file = Write("source.txt", "500000,6000000\n500100;6000000\n500100,6000100\n");
-    model.surveyPolygon.nodes = {poly_node_struct::Make(1, 1)};
-    CoordsFiles files(model);
-    EXPECT_FALSE(files.ReadSourcePolygonFile());
-    EXPECT_EQ(files.GetErrors(),
-              App::StringList{"Error reading source polygon\n\nCheck that coordinates are comma delimited"});
-    EXPECT_TRUE(model.surveyPolygon.IsEmpty());
+    // A record without its northing, as the survey polygon file's is told: its
+    // number and the field; a line of blanks is no record.
+    const std::string noNorthing = "northing is missing: the record gives 1 of the format's 2 fields";
+    const std::pair<std::string, std::string> records[] = {
+        {"500100;6000000", noNorthing},
+        {"500100,", noNorthing},
+        {"500100", noNorthing},
+        {" 500100.000,", noNorthing},
+        {"500100,   ", "northing \"   \" is not a number"},
+        {"500100,6000\t000", "northing holds a tab at column 12"},
+    };
+    for (const auto& [record, message] : records) {
+        SCOPED_TRACE(record);
+        model.project.obn.poly_file = Write("source.txt", "500000,6000000\n" + record + "\n500100,6000100\n");
+        model.surveyPolygon.nodes = {poly_node_struct::Make(1, 1)};
+        CoordsFiles files(model);
+        EXPECT_FALSE(files.ReadSourcePolygonFile());
+        EXPECT_EQ(files.GetErrors(), App::StringList{"Record 2 of " + model.project.obn.poly_file + ": " + message});
+        EXPECT_TRUE(model.surveyPolygon.IsEmpty());
+    }
+    for (const std::string blank : {"", "   ", " \t "}) {
+        SCOPED_TRACE("a line \"" + blank + "\"");
+        model.project.obn.poly_file =
+            Write("source.txt", "500000,6000000\n" + blank + "\n500100,6000000\n500100,6000100\n");
+        CoordsFiles files(model);
+        ASSERT_TRUE(files.ReadSourcePolygonFile()) << files.GetErrorText();
+        ASSERT_EQ(model.surveyPolygon.GetNodeCount(), 3);
+        EXPECT_EQ(model.surveyPolygon.nodes[1].E, 500100.0);
+    }
 
     // A number read whole or refused, never read as 0 or as its leading digits.
-    for (const std::string text : {"abc", "492000m", "nan", "inf", "1e400", ""}) {
+    for (const std::string text : {"abc", "492000m", "nan", "inf", "1e400"}) {
         SCOPED_TRACE(text);
         model.project.obn.poly_file = Write("source.txt", "500000,6000000\n500100," + text + "\n500100,6000100\n");
         model.surveyPolygon.nodes = {poly_node_struct::Make(1, 1)};

@@ -1,7 +1,8 @@
 // Journeys through the main window around a run's inputs and its project: a
 // polygon file the surveyor edits after a run is the next run's input, one
-// with a record that cannot be read whole is told on opening and refuses the
-// run, and the batch command leaves alone a project the window has open.
+// with a record that cannot be read whole (a survey polygon's, an OBN source
+// polygon's) is told on opening and refuses the run, and the batch command
+// leaves alone a project the window has open.
 
 #include "app/db/SQLite.h"
 #include "gui/main/CommandLine.h"
@@ -76,6 +77,44 @@ TEST_F(RunInputsJourneyTest, PolygonRecordWithoutItsNorthingIsToldOnOpeningAndRe
         EXPECT_NE(Messages().back().find(refusal), std::string::npos) << Messages().back();
         EXPECT_EQ(TestSupport::ReadFile(ProjectFolder() / "survey3d.db"), database);
         EXPECT_EQ(TestSupport::ReadFile(reportFile), report);
+    }
+}
+
+TEST_F(RunInputsJourneyTest, SourcePolygonRecordWithoutItsNorthingIsToldOnOpeningAndRefusesTheRun)
+{
+    // An OBN survey whose source polygon comes from its file, a square round the nodes.
+    const std::string copy = CopyExample("obn");
+    const fs::path sourceFile = fs::weakly_canonical(fs::path(copy).parent_path() / "Input" / "source_polygon.csv");
+    EditProjectFile(copy, [](Domain::KorvatelProject& project) {
+        project.obn.source_polygon = Domain::SourcePolygonMode::FromFile;
+        project.obn.poly_file = "Input/source_polygon.csv";
+    });
+    for (const char* record : {"495000.00,", "495000.00", "495000.00,   "}) {
+        SCOPED_TRACE(record);
+        TestSupport::WriteFile(sourceFile, std::string("489000.00,5729000.00\r\n") + record +
+                                               "\r\n495000.00,5736000.00\r\n489000.00,5736000.00\r\n");
+        const std::string refusal =
+            "Record 2 of " + sourceFile.string() + ": " +
+            (std::string(record).ends_with(" ") ? "northing \"   \" is not a number"
+                                                : "northing is missing: the record gives 1 of the format's 2 fields");
+        // Opened: the log names the record, and the window shows no source polygon.
+        if (form)
+            Restart();
+        else
+            StartOn(copy);
+        EXPECT_NE(LogText().find(refusal), std::string::npos) << LogText();
+        EXPECT_TRUE(Window().Controller().GetModel().surveyPolygon.nodes.empty());
+        // The run is refused and changes nothing on disk.
+        const fs::path database = ProjectFolder() / "obn.db";
+        const std::string stored = fs::exists(database) ? TestSupport::ReadFile(database) : std::string();
+        const std::string projectFile = TestSupport::ReadFile(ProjectPath());
+        prompter.messages.clear();
+        EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Failed) << LogText();
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_NE(Messages().back().find(refusal), std::string::npos) << Messages().back();
+        EXPECT_EQ(fs::exists(database) ? TestSupport::ReadFile(database) : std::string(), stored);
+        EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), projectFile);
+        EXPECT_FALSE(fs::exists(ProjectFolder() / "Output" / "Version_1"));
     }
 }
 
