@@ -1,7 +1,8 @@
 #pragma once
 // What the project setup frames tell their owner, the main window: the geometry
 // page's line-direction and segment-direction modes, every edit of a project
-// parameter with the kind of change, and lines for the log.
+// parameter with the kind of change, the survey inputs about to be read anew,
+// and lines for the log.
 
 #include "gui/main/controller/ProjectChangeKind.h"
 
@@ -19,6 +20,11 @@ public:
     virtual void SegmentDirectionDefinitionStarted() = 0;
     virtual void SegmentDirectionDefinitionEnded() = 0;
     virtual void ProjectParmsChanged(ProjectChangeKind kind) = 0;
+    // Before a page reads survey inputs from a file the user chose (or from their
+    // file again, a polygon reverted) in place of what the plot shows: true when
+    // it may go on. With askToSave, edits on the plot not yet saved are asked
+    // about first; the plot's edit history then goes with what it was made on.
+    virtual bool SurveyInputsReplacing(bool askToSave) = 0;
     // Lines for the log: what a saved CRS selection brought into the project's
     // geodetic file, and the transformation to WGS 84 each set uses.
     virtual void LogLines(const std::vector<std::string>& lines) = 0;

@@ -314,6 +314,8 @@ void TProjectSetupFrame::ShowUnit(const UnitLabel& shown, const std::string& gri
         shown.label->setText(shown.pattern.arg(QString::fromStdString(UnitText(shown.unit, gridUnit))));
 }
 
+bool TProjectSetupFrame::InputsReplacing() { return observer == nullptr || observer->SurveyInputsReplacing(true); }
+
 void TProjectSetupFrame::NotifyChanged(ProjectChangeKind kind)
 {
     if (updating || observer == nullptr)

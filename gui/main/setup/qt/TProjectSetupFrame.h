@@ -71,6 +71,8 @@ public:
     void UpdateControls();
     // The observer's ProjectParmsChanged, unless `updating` or no observer.
     void NotifyChanged(ProjectChangeKind kind);
+    // The observer's SurveyInputsReplacing (asking to save); true without an observer.
+    bool InputsReplacing();
     // False when there is no CRS frame, else the CRS frame's answer.
     bool GetSecondaryCRSParms(Domain::MultiCRSSelectionEPSGParms& parms, std::string& reason);
     // The CRS frame cannot be left: an edit is open.

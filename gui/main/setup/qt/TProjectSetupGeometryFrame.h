@@ -175,6 +175,8 @@ private:
 
     void RebuildExclusionList();
     void Notify(ProjectChangeKind kind) const;
+    // The observer's SurveyInputsReplacing; true without an observer.
+    bool InputsReplacing(bool askToSave) const;
     void ComboChanged(QComboBox* combo);
     void LineDirectionButtonToggled(bool down);
     void SegmentDirectionsButtonToggled(bool down);

@@ -1,15 +1,20 @@
 // Journeys through the plot window's Undo button: an edit on the plot enables it as
 // the edit ends, on a 3D survey with or without "Auto refresh" and on a 2D one, and
 // its click puts the edit back, disables it and leaves the files as they were; the
-// edit belongs to its project and version, so the next one opened has none to undo.
+// edit belongs to its project, version and input file, so the next one opened (or
+// chosen on the Geometry page) has none to undo.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
 #include "gui/main/window/tests/PlotDrags.h"
 
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/main/controller/MainFormController.h"
+#include "gui/plot/window/PlotImageFormController.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QLineEdit>
 
 #include <QToolButton>
 
@@ -291,6 +296,133 @@ TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectOrVersionOpenedHasNothing
         prompter.messages.clear();
         EXPECT_TRUE(CloseWindow());
         EXPECT_EQ(Messages(), std::vector<std::string>{});
+    }
+}
+
+// Another survey polygon file (3D) or line file (2D) chosen on the Geometry page
+// takes the place of what the plot edited: the edit history goes with it, so that
+// Undo (its button, the plot's action, Ctrl+Z) changes nothing and the new file
+// stays as written. An edit not yet in its file is asked about first, with the
+// question leaving the project asks: Yes writes it into its file (the save
+// chooser confirming the file it came from) and takes the new file; No and Cancel
+// leave the project, its edit and the edit's Undo as they were.
+TEST_F(UndoButtonJourneyTest, AnotherInputFileChosenOnTheGeometryPageLeavesNothingOfTheOldOneToUndo)
+{
+    enum class Edit { None, Saved, Unsaved };
+    struct Case {
+        const char* name;
+        const char* example;
+        Edit edit;
+        int answer;  // to the save question, when it comes
+    };
+    const Case cases[] = {
+        {"3D, no edit", "survey3d", Edit::None, Gui::ResultNo},
+        {"3D, an edit saved to the polygon file", "survey3d", Edit::Saved, Gui::ResultNo},
+        {"3D, an edit not saved, Yes", "survey3d", Edit::Unsaved, Gui::ResultYes},
+        {"3D, an edit not saved, No", "survey3d", Edit::Unsaved, Gui::ResultNo},
+        {"3D, an edit not saved, Cancel", "survey3d", Edit::Unsaved, Gui::ResultCancel},
+        {"2D, no edit", "lines2d", Edit::None, Gui::ResultNo},
+        {"2D, an edit saved to the line file", "lines2d", Edit::Saved, Gui::ResultNo},
+        {"2D, an edit not saved, Yes", "lines2d", Edit::Unsaved, Gui::ResultYes},
+        {"2D, an edit not saved, No", "lines2d", Edit::Unsaved, Gui::ResultNo},
+        {"2D, an edit not saved, Cancel", "lines2d", Edit::Unsaved, Gui::ResultCancel},
+    };
+    // The example's input moved 100 east, in its own format.
+    const std::string otherPolygon = "490100.00,5730000.00\n492100.00,5730000.00\n492100.00,5732000.00\n"
+                                     "490100.00,5732000.00\n";
+    const std::string otherLines = "2001,,490350.00,5730000.00\n2001,,490350.00,5732010.00\n"
+                                   "2002,,490850.00,5730000.00\n2002,,490850.00,5732010.00\n"
+                                   "2003,,491350.00,5730000.00\n2003,,491350.00,5732010.00\n"
+                                   "2004,,491850.00,5730000.00\n2004,,491850.00,5731000.00\n"
+                                   "2004,,491950.00,5732000.00\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool lines = std::string(c.example) == "lines2d";
+        Start(c.example, std::string(c.example) + "-file-" + std::to_string(&c - cases));
+        if (!lines)
+            SetAutoRefresh(false);
+        Gui::TPlotImageForm& plot = ShowThePlot();
+        QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+        const fs::path input = Folder() / (lines ? "Input/lines.csv" : "Input/survey_polygon.csv");
+        const fs::path other = Folder() / (lines ? "Input/other_lines.csv" : "Input/other_polygon.csv");
+        const std::string entered = TestSupport::ReadFile(input);
+        TestSupport::WriteFile(other, lines ? otherLines : otherPolygon);
+        const coord_struct node = NodeToDrag(lines);
+
+        if (c.edit != Edit::None)
+            DragTheNode(plot, lines);
+        if (c.edit == Edit::Saved) {
+            // The plot's Save File, onto the file the edit was made on.
+            prompter.saveAnswers = {input.string()};
+            Click(Window().SaveFileButton);
+            Wait(20);
+            ASSERT_TRUE(WaitForRun());
+            ASSERT_NE(TestSupport::ReadFile(input), entered);
+        }
+        ASSERT_EQ(undo->isEnabled(), c.edit != Edit::None);
+        const std::string inputBefore = TestSupport::ReadFile(input);
+
+        // The Geometry page's file button, the other file typed into its form.
+        prompter.messages.clear();
+        prompter.messageAnswers = {c.answer};
+        prompter.saveAnswers = {input.string()};
+        ASSERT_TRUE(ShowSetupPage("Geometry"));
+        QtTestSupport::WhenModal([&other](QWidget* modal) {
+            Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(other.string()));
+            Click("OK", modal);
+        });
+        Click(PolygonFileButton());
+        Wait(20);
+        ASSERT_TRUE(WaitForRun());
+
+        const bool asked = c.edit == Edit::Unsaved;
+        const bool replaced = !asked || c.answer == Gui::ResultYes;
+        const std::string question = lines ? Gui::SaveEditedLinesText : Gui::SaveEditedProjectText;
+        EXPECT_EQ(Messages(), asked ? std::vector<std::string>{question} : std::vector<std::string>{});
+        EXPECT_EQ(fs::path(Project().GetMainInputFileParms().data_file_path).filename(),
+                  (replaced ? other : input).filename());
+        // Yes wrote the edit into the file it was made on; nothing else wrote it.
+        if (c.edit == Edit::Unsaved && c.answer == Gui::ResultYes)
+            EXPECT_NE(TestSupport::ReadFile(input), entered);
+        else
+            EXPECT_EQ(TestSupport::ReadFile(input), inputBefore);
+        EXPECT_EQ(undo->isEnabled(), !replaced);
+
+        if (replaced) {
+            // Every road to Undo changes nothing: Ctrl+Z, the plot's action, the (grey) button.
+            const std::map<std::string, std::string> files = FilesOnDisk();
+            const std::vector<poly_node_struct> polygon = SurveyPolygon();
+            const coord_struct shown = NodeToDrag(lines);
+            QTest::keyClick(&plot, Qt::Key_Z, Qt::ControlModifier);
+            plot.Controller().ToolButtonClick(Gui::PlotToolButton::UndoEdit, true);
+            QTest::mouseClick(undo, Qt::LeftButton);
+            Wait(20);
+            ASSERT_TRUE(WaitForRun());
+            EXPECT_EQ(Changed(files, FilesOnDisk()), std::vector<std::string>{});
+            EXPECT_EQ(TestSupport::ReadFile(other), lines ? otherLines : otherPolygon);
+            EXPECT_FALSE(undo->isEnabled());
+            // The plot shows the new file, as it read it.
+            EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
+            EXPECT_EQ(NodeToDrag(lines).E, shown.E);
+            EXPECT_EQ(NodeToDrag(lines).N, shown.N);
+            EXPECT_NEAR(shown.E, node.E + 100.0, lines ? 12.5 : 1e-6);
+            if (!lines)
+                EXPECT_FALSE(Window().Controller().GetModel().ArePolygonsChanged());
+            else
+                EXPECT_FALSE(Window().Controller().GetModel().IsEdited());
+        } else {
+            // Kept as it was: the edit, on the old file, and its Undo, which puts the node back.
+            EXPECT_TRUE(Window().Controller().IsProjectEdited());
+            QTest::mouseClick(undo, Qt::LeftButton);
+            Wait(20);
+            ASSERT_TRUE(WaitForRun());
+            EXPECT_NEAR(NodeToDrag(lines).E, node.E, 1e-6);
+            EXPECT_NEAR(NodeToDrag(lines).N, node.N, 1e-6);
+            EXPECT_EQ(TestSupport::ReadFile(input), entered);
+            EXPECT_FALSE(undo->isEnabled());
+        }
+        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
+        EXPECT_TRUE(CloseWindow());
     }
 }
 

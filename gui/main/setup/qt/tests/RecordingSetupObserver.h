@@ -23,6 +23,11 @@ public:
         if (onChange)
             onChange(kind);
     }
+    bool SurveyInputsReplacing(bool askToSave) override
+    {
+        replacings.push_back(askToSave);
+        return replacingAnswer;
+    }
 
     void LogLines(const std::vector<std::string>& lines) override
     {
@@ -32,6 +37,9 @@ public:
     std::vector<std::string> notices;
     std::vector<Gui::ProjectChangeKind> kinds;
     std::vector<std::string> logged;
+    // SurveyInputsReplacing's askToSave at each call, and what it answers.
+    std::vector<bool> replacings;
+    bool replacingAnswer = true;
     // Called with each change notice, while the frame sends it.
     std::function<void(Gui::ProjectChangeKind)> onChange;
 };
