@@ -239,10 +239,11 @@ TEST_F(UndoButtonJourneyTest, ANodeDragThatStartsARunLeavesUndoEnabledAfterTheRu
     }
 }
 
-// The edit history belongs to the project and version it was made in: opened
-// after an edit (left unsaved), another project or a new version has nothing to
-// undo, and its polygon and lines are as its files give them.
-TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectOrVersionOpenedHasNothingToUndo)
+// The edit history belongs to the project, version and input file it was made
+// in: opened after an edit (left unsaved), another project or a new version has
+// nothing to undo, nor has the polygon file changed on disk that the run reads
+// again; the polygon and lines are as their files give them.
+TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectVersionOrPolygonFileReadHasNothingToUndo)
 {
     struct Route {
         const char* name;
@@ -266,6 +267,19 @@ TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectOrVersionOpenedHasNothing
              ASSERT_TRUE(ChooseMenu({"Version", "New Version"}));
              ASSERT_TRUE(WaitForRun());
              EXPECT_EQ(Project().current_version, 2);
+         }},
+        {"3D, the polygon file changed on disk, read again by the run", "survey3d",
+         [this] {
+             const fs::path polygon = Folder() / "Input/survey_polygon.csv";
+             const std::string moved =
+                 "490100.00,5730000.00\n492100.00,5730000.00\n492100.00,5732000.00\n490100.00,5732000.00\n";
+             TestSupport::WriteFile(polygon, moved);
+             // The file as it is now (Yes) in place of the edit; the project, whose
+             // bin grid follows the polygon, saved before the run (OK).
+             prompter.messageAnswers = {Gui::ResultYes, Gui::ResultOk};
+             EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+             EXPECT_EQ(SurveyPolygon().front().E, 490100.0);
+             EXPECT_EQ(TestSupport::ReadFile(polygon), moved);
          }},
     };
     for (const Route& route : routes) {
