@@ -28,6 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The 3D example's survey polygon moved 100 east, in its file's format.
+const std::string MovedPolygon =
+    "490100.00,5730000.00\n492100.00,5730000.00\n492100.00,5732000.00\n490100.00,5732000.00\n";
+
 class UndoButtonJourneyTest : public Journey::MainWindowJourney {
 protected:
     Gui::TPlotImageForm& ShowThePlot()
@@ -47,6 +51,14 @@ protected:
             Click(Window().Autorun);
         ASSERT_TRUE(WaitForRun());
         ASSERT_EQ(Window().Autorun->isChecked(), on);
+    }
+    // A fresh copy of the example started, a 3D one without "Auto refresh", and its plot shown.
+    Gui::TPlotImageForm& StartWithThePlot(const std::string& example, const std::string& copyName)
+    {
+        Start(example, copyName);
+        if (example != "lines2d")
+            SetAutoRefresh(false);
+        return ShowThePlot();
     }
     fs::path Folder() const { return fs::path(ProjectPath()).parent_path(); }
     // Every file of the project's folder and its sub-folders, by relative path, with its bytes.
@@ -271,24 +283,20 @@ TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectVersionOrPolygonFileReadH
         {"3D, the polygon file changed on disk, read again by the run", "survey3d",
          [this] {
              const fs::path polygon = Folder() / "Input/survey_polygon.csv";
-             const std::string moved =
-                 "490100.00,5730000.00\n492100.00,5730000.00\n492100.00,5732000.00\n490100.00,5732000.00\n";
-             TestSupport::WriteFile(polygon, moved);
+             TestSupport::WriteFile(polygon, MovedPolygon);
              // The file as it is now (Yes) in place of the edit; the project, whose
              // bin grid follows the polygon, saved before the run (OK).
              prompter.messageAnswers = {Gui::ResultYes, Gui::ResultOk};
              EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
              EXPECT_EQ(SurveyPolygon().front().E, 490100.0);
-             EXPECT_EQ(TestSupport::ReadFile(polygon), moved);
+             EXPECT_EQ(TestSupport::ReadFile(polygon), MovedPolygon);
          }},
     };
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
         const bool lines = std::string(route.example) == "lines2d";
-        Start(route.example, std::string(route.example) + "-" + std::to_string(&route - routes));
-        if (!lines)
-            SetAutoRefresh(false);
-        Gui::TPlotImageForm& plot = ShowThePlot();
+        Gui::TPlotImageForm& plot =
+            StartWithThePlot(route.example, std::string(route.example) + "-" + std::to_string(&route - routes));
         DragTheNode(plot, lines);
         ASSERT_TRUE(plot.ToolButton(Gui::PlotToolButton::UndoEdit)->isEnabled());
 
@@ -341,9 +349,7 @@ TEST_F(UndoButtonJourneyTest, AnotherInputFileChosenOnTheGeometryPageLeavesNothi
         {"2D, an edit not saved, No", "lines2d", Edit::Unsaved, Gui::ResultNo},
         {"2D, an edit not saved, Cancel", "lines2d", Edit::Unsaved, Gui::ResultCancel},
     };
-    // The example's input moved 100 east, in its own format.
-    const std::string otherPolygon = "490100.00,5730000.00\n492100.00,5730000.00\n492100.00,5732000.00\n"
-                                     "490100.00,5732000.00\n";
+    // The 2D example's line file moved 100 east, in its own format.
     const std::string otherLines = "2001,,490350.00,5730000.00\n2001,,490350.00,5732010.00\n"
                                    "2002,,490850.00,5730000.00\n2002,,490850.00,5732010.00\n"
                                    "2003,,491350.00,5730000.00\n2003,,491350.00,5732010.00\n"
@@ -352,15 +358,13 @@ TEST_F(UndoButtonJourneyTest, AnotherInputFileChosenOnTheGeometryPageLeavesNothi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool lines = std::string(c.example) == "lines2d";
-        Start(c.example, std::string(c.example) + "-file-" + std::to_string(&c - cases));
-        if (!lines)
-            SetAutoRefresh(false);
-        Gui::TPlotImageForm& plot = ShowThePlot();
+        Gui::TPlotImageForm& plot =
+            StartWithThePlot(c.example, std::string(c.example) + "-file-" + std::to_string(&c - cases));
         QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
         const fs::path input = Folder() / (lines ? "Input/lines.csv" : "Input/survey_polygon.csv");
         const fs::path other = Folder() / (lines ? "Input/other_lines.csv" : "Input/other_polygon.csv");
         const std::string entered = TestSupport::ReadFile(input);
-        TestSupport::WriteFile(other, lines ? otherLines : otherPolygon);
+        TestSupport::WriteFile(other, lines ? otherLines : MovedPolygon);
         const coord_struct node = NodeToDrag(lines);
 
         if (c.edit != Edit::None)
@@ -413,7 +417,7 @@ TEST_F(UndoButtonJourneyTest, AnotherInputFileChosenOnTheGeometryPageLeavesNothi
             Wait(20);
             ASSERT_TRUE(WaitForRun());
             EXPECT_EQ(Changed(files, FilesOnDisk()), std::vector<std::string>{});
-            EXPECT_EQ(TestSupport::ReadFile(other), lines ? otherLines : otherPolygon);
+            EXPECT_EQ(TestSupport::ReadFile(other), lines ? otherLines : MovedPolygon);
             EXPECT_FALSE(undo->isEnabled());
             // The plot shows the new file, as it read it.
             EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
