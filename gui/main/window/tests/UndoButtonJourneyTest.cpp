@@ -444,4 +444,40 @@ TEST_F(UndoButtonJourneyTest, AnotherInputFileChosenOnTheGeometryPageLeavesNothi
     }
 }
 
+// The survey polygon reverted to its file on the Geometry page (its question
+// answered Yes) takes the edits and their history: an Add Node undone then would
+// take out one of the file's own nodes.
+TEST_F(UndoButtonJourneyTest, ASurveyPolygonRevertedToItsFileHasNothingToUndo)
+{
+    Gui::TPlotImageForm& plot = StartWithThePlot("survey3d", "reverted");
+    QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+    const std::vector<poly_node_struct> polygon = SurveyPolygon();
+    ASSERT_EQ(polygon.size(), 4u);
+    QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeAdd), Qt::LeftButton);
+    QTest::mouseClick(plot.PlotFrame()->ImageWidget(), Qt::LeftButton, {},
+                      Journey::PlotPixel(plot, (polygon[0].E + polygon[1].E) / 2, polygon[0].N));
+    ASSERT_EQ(SurveyPolygon().size(), 5u);
+    ASSERT_TRUE(undo->isEnabled());
+
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultYes};
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    QAbstractButton* revert = nullptr;
+    for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
+        if (button->toolTip() == "Revert survey polygon to file nodes")
+            revert = button;
+    ASSERT_NE(revert, nullptr);
+    Click(revert);
+    Wait(20);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"This will revert the survey polygon to the nodes in the file, are you sure?"});
+    EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
+    EXPECT_FALSE(undo->isEnabled());
+
+    plot.Controller().ToolButtonClick(Gui::PlotToolButton::UndoEdit, true);
+    Wait(20);
+    EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
+    EXPECT_FALSE(Window().Controller().GetModel().ArePolygonsChanged());
+}
+
 }  // namespace
