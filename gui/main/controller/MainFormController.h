@@ -128,12 +128,13 @@ public:
     // the user chose not to save them.
     bool QuerySaveProject(bool compareParameters);
     // Before the survey inputs are read from another file (or their file again),
-    // which takes the place of edits made on the plot: true when the change may
-    // go on. Edits not yet in their files are asked about as leaving the project
-    // asks (the lines' question, else the project's); Yes writes them into the
-    // files the user confirms, as the plot's Save File does, and goes on; No and
-    // Cancel stop the change.
-    bool QuerySavePlotEdits();
+    // which takes the place of the polygons edited on the plot, and of a
+    // 2D-geometry survey's edited lines when withLines (the line file replaced):
+    // true when the change may go on. Edits not yet in their files are asked
+    // about as leaving the project asks (the lines' question, else the
+    // project's); Yes writes them into the files the user confirms, as the plot's
+    // Save File does, and goes on; No and Cancel stop the change.
+    bool QuerySavePlotEdits(bool withLines);
     void ReloadProject(bool refreshView, bool fullReload);
     bool IsProjectEdited();
     std::vector<int> GetVersions();

@@ -489,13 +489,13 @@ bool MainFormController::QuerySaveProject(bool compareParameters)
     return answer;
 }
 
-bool MainFormController::QuerySavePlotEdits()
+bool MainFormController::QuerySavePlotEdits(bool withLines)
 {
     const Domain::KorvatelProject& project = model->project;
     // A read-only user's edits are never saved, as leaving the project asks nothing of them.
     if (project.path.empty() || IsReadOnly())
         return true;
-    const bool lines = project.Is2DGeometry() && model->IsEdited();
+    const bool lines = withLines && project.Is2DGeometry() && model->IsEdited();
     if (!lines && !model->ArePolygonsChanged() &&
         !(project.IsNodeSurvey() && model->IsPolygonChanged(model->surveyPolygon)))
         return true;

@@ -11,6 +11,19 @@
 
 namespace Gui {
 
+// What a page is about to read anew, for the edits on the plot it would take
+// the place of.
+enum class InputsReplaced {
+    // The survey's own input file (polygon, line or node file, source polygon):
+    // every edit on the plot goes.
+    SurveyFile,
+    // The exclusion polygons' files: edited polygons go, a 2D survey's lines
+    // (read again from their unchanged file) stay.
+    ExclusionFiles,
+    // A polygon put back as its file gives it, after the page's own question.
+    Reverted,
+};
+
 class ProjectSetupFrameObserver {
 public:
     // "Set from polygon" pressed down, and released (or a picked direction shown).
@@ -21,10 +34,10 @@ public:
     virtual void SegmentDirectionDefinitionEnded() = 0;
     virtual void ProjectParmsChanged(ProjectChangeKind kind) = 0;
     // Before a page reads survey inputs from a file the user chose (or from their
-    // file again, a polygon reverted) in place of what the plot shows: true when
-    // it may go on. With askToSave, edits on the plot not yet saved are asked
-    // about first; the plot's edit history then goes with what it was made on.
-    virtual bool SurveyInputsReplacing(bool askToSave) = 0;
+    // file again) in place of what the plot shows: true when it may go on. Edits
+    // on the plot not yet saved that the change would lose are asked about first
+    // (not for Reverted); the plot's edit history then goes with what it was made on.
+    virtual bool SurveyInputsReplacing(InputsReplaced what) = 0;
     // Lines for the log: what a saved CRS selection brought into the project's
     // geodetic file, and the transformation to WGS 84 each set uses.
     virtual void LogLines(const std::vector<std::string>& lines) = 0;

@@ -820,11 +820,11 @@ void TMainForm::HandleProjectChange(ProjectChangeKind kind)
         plotWindow->Controller().RefreshFromProject(false);
 }
 
-bool TMainForm::SurveyInputsReplacing(bool askToSave)
+bool TMainForm::SurveyInputsReplacing(InputsReplaced what)
 {
     if (shuttingDown)
         return false;
-    if (askToSave && !controller->QuerySavePlotEdits())
+    if (what != InputsReplaced::Reverted && !controller->QuerySavePlotEdits(what == InputsReplaced::SurveyFile))
         return false;
     if (plotWindow)
         plotWindow->Controller().ForgetEditHistory();

@@ -314,7 +314,10 @@ void TProjectSetupFrame::ShowUnit(const UnitLabel& shown, const std::string& gri
         shown.label->setText(shown.pattern.arg(QString::fromStdString(UnitText(shown.unit, gridUnit))));
 }
 
-bool TProjectSetupFrame::InputsReplacing() { return observer == nullptr || observer->SurveyInputsReplacing(true); }
+bool TProjectSetupFrame::InputsReplacing(InputsReplaced what)
+{
+    return observer == nullptr || observer->SurveyInputsReplacing(what);
+}
 
 void TProjectSetupFrame::NotifyChanged(ProjectChangeKind kind)
 {

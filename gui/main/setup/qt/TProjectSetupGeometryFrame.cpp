@@ -508,9 +508,9 @@ void TProjectSetupGeometryFrame::RebuildExclusionList()
         Notify(ProjectChangeKind::SurveyInputs);
 }
 
-bool TProjectSetupGeometryFrame::InputsReplacing(bool askToSave) const
+bool TProjectSetupGeometryFrame::InputsReplacing(InputsReplaced what) const
 {
-    return observer == nullptr || observer->SurveyInputsReplacing(askToSave);
+    return observer == nullptr || observer->SurveyInputsReplacing(what);
 }
 
 void TProjectSetupGeometryFrame::Notify(ProjectChangeKind kind) const
@@ -631,7 +631,7 @@ void TProjectSetupGeometryFrame::EditSurveyPolygonFile()
         ShowWarning(duplicate);
         return;
     }
-    if (!InputsReplacing(true))
+    if (!InputsReplacing(InputsReplaced::SurveyFile))
         return;
     mainFile = *edited;
     Edit(SurveyPolygonFile).SetText(mainFile.data_file_path);
@@ -651,7 +651,7 @@ void TProjectSetupGeometryFrame::AddExclusionPolygonFile()
         ShowWarning(duplicate);
         return;
     }
-    if (!InputsReplacing(true))
+    if (!InputsReplacing(InputsReplaced::ExclusionFiles))
         return;
     model->project.geometry.excl_polyfile_parms.push_back(*edited);
     RebuildExclusionList();
@@ -669,7 +669,7 @@ void TProjectSetupGeometryFrame::EditExclusionPolygonFile(int index)
         ShowWarning(duplicate);
         return;
     }
-    if (!InputsReplacing(true))
+    if (!InputsReplacing(InputsReplaced::ExclusionFiles))
         return;
     files[index] = *edited;
     model->DeleteExclusionPolygon(index);
@@ -679,7 +679,7 @@ void TProjectSetupGeometryFrame::EditExclusionPolygonFile(int index)
 void TProjectSetupGeometryFrame::Revert(const std::string& question, const std::function<void()>& reload)
 {
     // The question says the edits go: the plot's history goes with them.
-    if (ShowWarning(question, ButtonsYesNo) != ResultYes || !InputsReplacing(false))
+    if (ShowWarning(question, ButtonsYesNo) != ResultYes || !InputsReplacing(InputsReplaced::Reverted))
         return;
     model->ClearErrors();
     model->ClearWarnings();
@@ -735,7 +735,7 @@ void TProjectSetupGeometryFrame::RemoveAllExclusionPolygonFiles()
 
 void TProjectSetupGeometryFrame::RemoveExclusionPolygonFiles(const std::vector<int>& indexes)
 {
-    if (indexes.empty() || !InputsReplacing(true))
+    if (indexes.empty() || !InputsReplacing(InputsReplaced::ExclusionFiles))
         return;
     model->ClearErrors();
     // The files, their polygons and their stored copies change together, or not at all.

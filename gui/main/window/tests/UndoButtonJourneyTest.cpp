@@ -480,4 +480,53 @@ TEST_F(UndoButtonJourneyTest, ASurveyPolygonRevertedToItsFileHasNothingToUndo)
     EXPECT_FALSE(Window().Controller().GetModel().ArePolygonsChanged());
 }
 
+// An exclusion polygon file added reads the polygons again, not a 2D survey's
+// lines (their own file is read again as it was): only a polygon's edit is asked
+// about (Cancel: nothing added, the edit and its Undo kept); the lines' edit stays
+// without a question, and its history goes, the lines being cut anew.
+TEST_F(UndoButtonJourneyTest, AnExclusionPolygonFileAddedAsksOnlyOfTheEditsItTakesThePlaceOf)
+{
+    struct Case {
+        const char* example;
+        std::vector<std::string> asked;
+    };
+    for (const Case& c : {Case{"survey3d", {Gui::SaveEditedProjectText}}, Case{"lines2d", {}}}) {
+        SCOPED_TRACE(c.example);
+        const bool lines = std::string(c.example) == "lines2d";
+        Gui::TPlotImageForm& plot = StartWithThePlot(c.example, std::string(c.example) + "-exclusion");
+        QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+        const fs::path zone = Folder() / "Input/zone.csv";
+        TestSupport::WriteFile(zone, "491400.00,5730200.00\n491600.00,5730200.00\n491600.00,5730400.00\n"
+                                     "491400.00,5730400.00\n");
+        const std::size_t files = Project().geometry.excl_polyfile_parms.size();
+        DragTheNode(plot, lines);
+        ASSERT_TRUE(undo->isEnabled());
+
+        prompter.messages.clear();
+        prompter.messageAnswers = {Gui::ResultCancel};
+        ASSERT_TRUE(ShowSetupPage("Geometry"));
+        QAbstractButton* add = nullptr;
+        for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
+            if (button->toolTip() == "Add exclusion polygon file")
+                add = button;
+        ASSERT_NE(add, nullptr);
+        QtTestSupport::WhenModal([&zone](QWidget* modal) {
+            Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(zone.string()));
+            Click("Delimited", modal);
+            Type(Beside<QLineEdit>("Format:", modal), "xy");
+            Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
+            Click("OK", modal);
+        });
+        Click(add);
+        Wait(20);
+        ASSERT_TRUE(WaitForRun());
+        EXPECT_EQ(Messages(), c.asked);
+        EXPECT_EQ(Project().geometry.excl_polyfile_parms.size(), files + (lines ? 1 : 0));
+        EXPECT_TRUE(Window().Controller().IsProjectEdited());
+        EXPECT_EQ(undo->isEnabled(), !lines);
+        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
+        EXPECT_TRUE(CloseWindow());
+    }
+}
+
 }  // namespace

@@ -23,9 +23,9 @@ public:
         if (onChange)
             onChange(kind);
     }
-    bool SurveyInputsReplacing(bool askToSave) override
+    bool SurveyInputsReplacing(Gui::InputsReplaced what) override
     {
-        replacings.push_back(askToSave);
+        replacings.push_back(what);
         return replacingAnswer;
     }
 
@@ -37,8 +37,8 @@ public:
     std::vector<std::string> notices;
     std::vector<Gui::ProjectChangeKind> kinds;
     std::vector<std::string> logged;
-    // SurveyInputsReplacing's askToSave at each call, and what it answers.
-    std::vector<bool> replacings;
+    // SurveyInputsReplacing's notices, and what it answers.
+    std::vector<Gui::InputsReplaced> replacings;
     bool replacingAnswer = true;
     // Called with each change notice, while the frame sends it.
     std::function<void(Gui::ProjectChangeKind)> onChange;
