@@ -462,10 +462,7 @@ TEST_F(UndoButtonJourneyTest, ASurveyPolygonRevertedToItsFileHasNothingToUndo)
     prompter.messages.clear();
     prompter.messageAnswers = {Gui::ResultYes};
     ASSERT_TRUE(ShowSetupPage("Geometry"));
-    QAbstractButton* revert = nullptr;
-    for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
-        if (button->toolTip() == "Revert survey polygon to file nodes")
-            revert = button;
+    QAbstractButton* revert = GeometryButton("Revert survey polygon to file nodes");
     ASSERT_NE(revert, nullptr);
     Click(revert);
     Wait(20);
@@ -505,18 +502,9 @@ TEST_F(UndoButtonJourneyTest, AnExclusionPolygonFileAddedAsksOnlyOfTheEditsItTak
         prompter.messages.clear();
         prompter.messageAnswers = {Gui::ResultCancel};
         ASSERT_TRUE(ShowSetupPage("Geometry"));
-        QAbstractButton* add = nullptr;
-        for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
-            if (button->toolTip() == "Add exclusion polygon file")
-                add = button;
+        QAbstractButton* add = GeometryButton("Add exclusion polygon file");
         ASSERT_NE(add, nullptr);
-        QtTestSupport::WhenModal([&zone](QWidget* modal) {
-            Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(zone.string()));
-            Click("Delimited", modal);
-            Type(Beside<QLineEdit>("Format:", modal), "xy");
-            Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
-            Click("OK", modal);
-        });
+        QtTestSupport::WhenModal([&zone](QWidget* modal) { DescribeDelimitedXYFile(modal, zone.string()); });
         Click(add);
         Wait(20);
         ASSERT_TRUE(WaitForRun());
