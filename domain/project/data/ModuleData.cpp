@@ -1,5 +1,6 @@
 #include "domain/project/data/ModuleData.h"
 
+#include "app/GeometryUtils.h"
 #include "app/MathUtils.h"
 #include "app/db/SQLite.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
@@ -7,6 +8,7 @@
 #include "domain/project/data/ExternalDataWriter.h"
 #include "domain/project/data/ModuleDataSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -152,6 +154,50 @@ std::vector<PreplotLine> ModuleData::GetLinesToRun() const
     if (project.Is2D() && enteredLines.IsSet())
         return enteredLines.ToPreplotLines();
     return lines[SailLines];
+}
+
+ModuleData::EditedInputs ModuleData::GetEditedInputs() const
+{
+    EditedInputs inputs;
+    const auto polygon = [&inputs](const std::string& file, const PreplotPolygon& held) {
+        inputs.polygons.push_back({file, held.file_stamp, !held.HasEditedNodes(), held.nodes});
+    };
+    // An OBN survey's source polygon is computed from its node file, or read from its own.
+    const std::string surveyFile = project.IsOBN()
+                                       ? project.obn.nodefile_parms.data_file_path + "\n" + project.obn.poly_file
+                                       : project.geometry.polyfile_parms.data_file_path;
+    polygon(surveyFile, surveyPolygon);
+    const std::vector<ExdatParms>& exclusionFiles = project.geometry.excl_polyfile_parms;
+    for (const PreplotPolygon& held : exclusionPolygons)
+        polygon(held.idx >= 0 && held.idx < static_cast<int>(exclusionFiles.size())
+                    ? exclusionFiles[held.idx].data_file_path
+                    : std::string(),
+                held);
+    const auto waypoints = [&inputs](const std::vector<EnteredLine>& entered) {
+        NodeVec places;
+        for (const EnteredLine& line : entered)
+            for (const EnteredWaypoint& waypoint : line.waypoints)
+                places.push_back(poly_node_struct::Make(waypoint.E, waypoint.N));
+        inputs.lines.push_back(std::move(places));
+    };
+    waypoints(enteredLines.Get());
+    waypoints(enteredLines.GetSaved());
+    return inputs;
+}
+
+bool ModuleData::SameEditedInputs(const EditedInputs& before, const EditedInputs& after)
+{
+    const auto sameNodes = [](const NodeVec& x, const NodeVec& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(), Utils::NodesEqual);
+    };
+    // A polygon as its file holds it is that file's, read back to whatever
+    // decimals it was written with; an edited one is the same only with its nodes.
+    const auto samePolygon = [&sameNodes](const EditedInputs::Polygon& x, const EditedInputs::Polygon& y) {
+        return x.file == y.file && x.stamp == y.stamp && (x.asFileHolds || sameNodes(x.nodes, y.nodes));
+    };
+    return std::equal(before.polygons.begin(), before.polygons.end(), after.polygons.begin(), after.polygons.end(),
+                      samePolygon) &&
+           std::equal(before.lines.begin(), before.lines.end(), after.lines.begin(), after.lines.end(), sameNodes);
 }
 
 void ModuleData::Reload()

@@ -7,9 +7,11 @@
 // recomputing a sail line after an edit. GUI thread only; a preplot run works
 // on a copy of its own.
 
+#include "app/FileUtils.h"
 #include "domain/project/data/CommonModuleData.h"
 
 #include <string>
+#include <vector>
 
 namespace Domain {
 
@@ -70,6 +72,23 @@ public:
     // The sail lines a run of the lines in memory computes from: a 2D survey's
     // lines as entered, else the lines shown.
     std::vector<PreplotLine> GetLinesToRun() const;
+    // What the plot edits, as the last load left it: each polygon's file (its
+    // name and stamp) and its nodes, a 2D survey's waypoints as entered and as
+    // the line file holds them. Two loads of the same inputs give the same (a
+    // saved file read back too, whatever its decimals rounded); another file, a
+    // file changed, or edits not saved given up for the stored polygon do not.
+    struct EditedInputs {
+        struct Polygon {
+            std::string file;
+            Utils::FileStamp stamp;
+            bool asFileHolds = true;  // no node moved from where its file puts it
+            NodeVec nodes;
+        };
+        std::vector<Polygon> polygons;
+        std::vector<NodeVec> lines;
+    };
+    EditedInputs GetEditedInputs() const;
+    static bool SameEditedInputs(const EditedInputs& before, const EditedInputs& after);
 
     // The stored sail, CMP and receiver lines of the version, with their segments.
     void DeleteLinesOfVersion(int version);

@@ -278,20 +278,21 @@ bool MainFormController::SaveInputFile(std::string* writtenPath)
     return false;
 }
 
-void MainFormController::SaveInputFiles()
+bool MainFormController::SaveInputFiles()
 {
     Domain::KorvatelProject& project = model->project;
     if (project.path.empty())
-        return;
+        return true;
+    bool written = true;
     if (model->IsPolygonChanged(model->surveyPolygon)) {
         if (project.IsNodeSurvey()) {
             // Settings it changes are saved with the project, as a chosen polygon file's name is.
             bool settingsChanged = false;
-            (void)SaveEditedSourcePolygon(settingsChanged);
+            written = SaveEditedSourcePolygon(settingsChanged);
         } else {
             Domain::ExdatParms parms = project.geometry.polyfile_parms;
-            if (AskInputFileName(parms))
-                (void)WritePolygonFile(project.geometry.polyfile_parms, parms, model->surveyPolygon);
+            written = AskInputFileName(parms) &&
+                      WritePolygonFile(project.geometry.polyfile_parms, parms, model->surveyPolygon);
         }
     }
     std::vector<Domain::ExdatParms>& exclusionFiles = project.geometry.excl_polyfile_parms;
@@ -301,11 +302,12 @@ void MainFormController::SaveInputFiles()
             !model->IsPolygonChanged(polygon))
             continue;
         Domain::ExdatParms parms = exclusionFiles[polygon.idx];
-        if (AskInputFileName(parms))
-            (void)WritePolygonFile(exclusionFiles[polygon.idx], parms, polygon);
+        if (!AskInputFileName(parms) || !WritePolygonFile(exclusionFiles[polygon.idx], parms, polygon))
+            written = false;
     }
-    if (project.Is2DGeometry() && model->IsEdited())
-        (void)SaveInputFile(nullptr);
+    if (project.Is2DGeometry() && model->IsEdited() && !SaveInputFile(nullptr))
+        written = false;
+    return written;
 }
 
 // ---------------------------------------------------------------------------

@@ -194,9 +194,13 @@ void MainFormController::ProjectChanged(ProjectChangeKind kind)
     }
     HoldBinGridOfEdits();
     switch (kind) {
-    case ProjectChangeKind::SurveyInputs:
+    case ProjectChangeKind::SurveyInputs: {
+        const Domain::ModuleData::EditedInputs shown = model->GetEditedInputs();
         model->LoadSurveyInputs();
+        if (!Domain::ModuleData::SameEditedInputs(shown, model->GetEditedInputs()))
+            surveyInputsReplaced = true;
         break;
+    }
     case ProjectChangeKind::Multiuser: {
         // A writable project becoming multi-user keeps its unsaved edits: only a
         // project that was read only has its parameters read again with the lock.

@@ -47,6 +47,10 @@ inline constexpr const char* NoProjectText = "Open or create a project first";
 // Asked before a run of a project edited since it was saved.
 inline constexpr const char* SaveBeforeRunText =
     "The project has been edited. The run uses the project as it is saved: it is saved before the run.";
+// Asked before what leaves the project (closing, opening another, a version)
+// while its lines, or its parameters and polygons, were edited and not saved.
+inline constexpr const char* SaveEditedLinesText = "The sail lines have been edited, do you wish to save them now?";
+inline constexpr const char* SaveEditedProjectText = "The project has been edited, do you wish to save it now?";
 // Asked before a run of a 2D survey whose lines were edited on the plot since
 // the line file was saved.
 inline constexpr const char* SaveLinesBeforeRunText =
@@ -124,6 +128,14 @@ public:
     // True when the caller may go on: nothing was edited, the edits were saved, or
     // the user chose not to save them.
     bool QuerySaveProject(bool compareParameters);
+    // Before the survey inputs are read from another file (or their file again),
+    // which takes the place of the polygons edited on the plot, and of a
+    // 2D-geometry survey's edited lines when withLines (the line file replaced):
+    // true when the change may go on. Edits not yet in their files are asked
+    // about as leaving the project asks (the lines' question, else the
+    // project's); Yes writes them into the files the user confirms, as the plot's
+    // Save File does, and goes on; No and Cancel stop the change.
+    bool QuerySavePlotEdits(bool withLines);
     void ReloadProject(bool refreshView, bool fullReload);
     bool IsProjectEdited();
     std::vector<int> GetVersions();
@@ -167,6 +179,10 @@ public:
     // Whether a refused automatic run dropped the lines an earlier one computed (the
     // plot then shows what the project's database holds); true once per drop.
     bool TakeAutomaticLinesDropped() { return std::exchange(automaticLinesDropped, false); }
+    // Whether the last survey inputs notice read other polygons or lines than the
+    // plot showed (another file, a file changed or read otherwise): the plot's
+    // edit history then belongs to what is gone. True once per change.
+    bool TakeSurveyInputsReplaced() { return std::exchange(surveyInputsReplaced, false); }
     // Recovers the runs of the project killed before their end, and reads
     // the project file again when a recovery put it back; false, with the
     // reason shown, when one cannot be.
@@ -192,7 +208,8 @@ public:
     void EditInputFile();
     // Every input polygon changed since it was stored, and a 2D-geometry
     // survey's edited lines, each into the file the user confirms.
-    void SaveInputFiles();
+    // False when a file was not written (its chooser cancelled, or refused).
+    bool SaveInputFiles();
     // The survey's input file written from the model; true when written.
     // writtenPath, when given, receives the file's stored path.
     bool SaveInputFile(std::string* writtenPath = nullptr);
@@ -367,6 +384,7 @@ private:
     double runLaunchTime = 0.0;
     RunOutcome lastRunOutcome = RunOutcome::None;
     bool automaticLinesDropped = false;
+    bool surveyInputsReplaced = false;
     std::unique_ptr<Logger> logger;
     // Held while the open project may be written: a single-user project, or a
     // multi-user one in read/write mode.

@@ -415,8 +415,7 @@ void MainFormController::CloseProject()
 
 bool MainFormController::SaveEditedLines(bool& answer)
 {
-    const int choice =
-        ShowWarning("The sail lines have been edited, do you wish to save them now?", ButtonsYesNoCancel);
+    const int choice = ShowWarning(SaveEditedLinesText, ButtonsYesNoCancel);
     if (choice == ResultCancel) {
         answer = false;
         return false;
@@ -465,8 +464,7 @@ bool MainFormController::QuerySaveProject(bool compareParameters)
     const bool parametersChanged = compareParameters && project.Differs(stored);
     bool saved = false;
     if (parametersChanged || polygonsChanged) {
-        const int choice =
-            ShowWarning("The project has been edited, do you wish to save it now?", ButtonsYesNoCancel);
+        const int choice = ShowWarning(SaveEditedProjectText, ButtonsYesNoCancel);
         if (choice == ResultCancel)
             return false;
         if (choice == ResultYes) {
@@ -489,6 +487,23 @@ bool MainFormController::QuerySaveProject(bool compareParameters)
     if (!saved && project.plot_layers.Differs(stored.plot_layers) && !manager.WritePlotLayers(project))
         ShowError("Cannot write file: " + project.path);
     return answer;
+}
+
+bool MainFormController::QuerySavePlotEdits(bool withLines)
+{
+    const Domain::KorvatelProject& project = model->project;
+    // A read-only user's edits are never saved, as leaving the project asks nothing of them.
+    if (project.path.empty() || IsReadOnly())
+        return true;
+    const bool lines = withLines && project.Is2DGeometry() && model->IsEdited();
+    if (!lines && !model->ArePolygonsChanged() &&
+        !(project.IsNodeSurvey() && model->IsPolygonChanged(model->surveyPolygon)))
+        return true;
+    if (ShowWarning(lines ? SaveEditedLinesText : SaveEditedProjectText, ButtonsYesNoCancel) != ResultYes)
+        return false;
+    // The edits kept in their files: the project's store holds a polygon only
+    // while the project reads its file.
+    return SaveInputFiles();
 }
 
 void MainFormController::ReloadProject(bool refreshView, bool fullReload)

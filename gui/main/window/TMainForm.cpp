@@ -801,10 +801,14 @@ void TMainForm::HandleProjectChange(ProjectChangeKind kind)
     if (setupFrame)
         setupFrame->StoreProject();
     controller->ProjectChanged(kind);
+    const bool inputsReplaced = controller->TakeSurveyInputsReplaced();
     UpdateView();
     if (plotWindow) {
-        if (kind == ProjectChangeKind::SurveyInputs)
+        if (kind == ProjectChangeKind::SurveyInputs) {
+            if (inputsReplaced)
+                plotWindow->Controller().ForgetEditHistory();
             plotWindow->Controller().RefreshFromProject(true);
+        }
         else if (kind == ProjectChangeKind::Display)
             plotWindow->Controller().RefreshFromProject(false);
     }
@@ -814,6 +818,17 @@ void TMainForm::HandleProjectChange(ProjectChangeKind kind)
         RunPreplot(true);
     if (controller->TakeAutomaticLinesDropped() && plotWindow)
         plotWindow->Controller().RefreshFromProject(false);
+}
+
+bool TMainForm::SurveyInputsReplacing(InputsReplaced what)
+{
+    if (shuttingDown)
+        return false;
+    if (what != InputsReplaced::Reverted && !controller->QuerySavePlotEdits(what == InputsReplaced::SurveyFile))
+        return false;
+    if (plotWindow)
+        plotWindow->Controller().ForgetEditHistory();
+    return true;
 }
 
 void TMainForm::RunPreplot(bool automatic)

@@ -196,6 +196,7 @@ public:
     void SegmentDirectionDefinitionStarted() override;
     void SegmentDirectionDefinitionEnded() override;
     void ProjectParmsChanged(ProjectChangeKind kind) override;
+    bool SurveyInputsReplacing(InputsReplaced what) override;
     void LogLines(const std::vector<std::string>& lines) override;
     // App::LogViewObserver
     void LogViewClosed() override;

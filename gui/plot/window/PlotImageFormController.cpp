@@ -260,12 +260,18 @@ void PlotImageFormController::ReloadAll()
 {
     TWaitCursor wait;
     m_PromptedReporter.Forget();
-    // The last edit's record points into the lines and polygons it was made on:
-    // undone in another project or version, it would change that one's.
-    m_Data->Editor.ResetUndo();
+    ForgetEditHistory();
     RefreshFromProject(true);
     m_StatusText.Clear();
     ShowStatusTexts();
+}
+
+void PlotImageFormController::ForgetEditHistory()
+{
+    // The last edit's record points into the lines and polygons it was made on:
+    // undone in another project, version or input file, it would change that one's.
+    m_Data->Editor.ResetUndo();
+    ShowUndoState();
 }
 
 void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)

@@ -177,6 +177,9 @@ public:
     // What the main window calls. ReloadAll (a project, a version or a copy
     // opened) forgets the edit history too: it points into the model it was made on.
     void ReloadAll();
+    // The project's polygons or lines read from another file (or their file
+    // again) in place of those edited: the last edit can no longer be undone.
+    void ForgetEditHistory();
     void RefreshFromProject(bool zoomToSurvey);
     void Redraw();
     void LockEditing();

@@ -98,7 +98,7 @@ void TOBNPage::BrowseSourcePolygonFile()
     parms.Path = Domain::ResolveInputPath(project.GetProjectDir(), controls.Edit(OBNSourcePolygonFile).GetText());
     parms.DefaultFolder = project.GetInputDir();
     const std::optional<std::string> chosen = ChooseOpenFile(parms);
-    if (!chosen)
+    if (!chosen || !controls.Frame().InputsReplacing(InputsReplaced::SurveyFile))
         return;
     controls.Edit(OBNSourcePolygonFile).SetText(*chosen);
     controls.Frame().NotifyChanged(ProjectChangeKind::SurveyInputs);

@@ -314,6 +314,11 @@ void TProjectSetupFrame::ShowUnit(const UnitLabel& shown, const std::string& gri
         shown.label->setText(shown.pattern.arg(QString::fromStdString(UnitText(shown.unit, gridUnit))));
 }
 
+bool TProjectSetupFrame::InputsReplacing(InputsReplaced what)
+{
+    return observer == nullptr || observer->SurveyInputsReplacing(what);
+}
+
 void TProjectSetupFrame::NotifyChanged(ProjectChangeKind kind)
 {
     if (updating || observer == nullptr)

@@ -19,6 +19,7 @@
 
 #include "gui/crs/MultiCRSSelectionFrame.h"
 #include "gui/main/controller/ProjectChangeKind.h"
+#include "gui/main/setup/ProjectSetupFrameObserver.h"
 #include "gui/main/setup/SetupUnits.h"
 #include "gui/main/setup/qt/ProjectSetupPage.h"
 
@@ -42,7 +43,6 @@ class KorvatelProject;
 
 namespace Gui {
 
-class ProjectSetupFrameObserver;
 class TGraphicsFilesListFrame;
 class TProjectSetupGeometryFrame;
 
@@ -71,6 +71,8 @@ public:
     void UpdateControls();
     // The observer's ProjectParmsChanged, unless `updating` or no observer.
     void NotifyChanged(ProjectChangeKind kind);
+    // The observer's SurveyInputsReplacing; true without an observer.
+    bool InputsReplacing(InputsReplaced what);
     // False when there is no CRS frame, else the CRS frame's answer.
     bool GetSecondaryCRSParms(Domain::MultiCRSSelectionEPSGParms& parms, std::string& reason);
     // The CRS frame cannot be left: an edit is open.

@@ -508,6 +508,11 @@ void TProjectSetupGeometryFrame::RebuildExclusionList()
         Notify(ProjectChangeKind::SurveyInputs);
 }
 
+bool TProjectSetupGeometryFrame::InputsReplacing(InputsReplaced what) const
+{
+    return observer == nullptr || observer->SurveyInputsReplacing(what);
+}
+
 void TProjectSetupGeometryFrame::Notify(ProjectChangeKind kind) const
 {
     if (observer != nullptr)
@@ -626,6 +631,8 @@ void TProjectSetupGeometryFrame::EditSurveyPolygonFile()
         ShowWarning(duplicate);
         return;
     }
+    if (!InputsReplacing(InputsReplaced::SurveyFile))
+        return;
     mainFile = *edited;
     Edit(SurveyPolygonFile).SetText(mainFile.data_file_path);
     // The stored polygon goes, so that the next load reads the file.
@@ -644,6 +651,8 @@ void TProjectSetupGeometryFrame::AddExclusionPolygonFile()
         ShowWarning(duplicate);
         return;
     }
+    if (!InputsReplacing(InputsReplaced::ExclusionFiles))
+        return;
     model->project.geometry.excl_polyfile_parms.push_back(*edited);
     RebuildExclusionList();
 }
@@ -660,6 +669,8 @@ void TProjectSetupGeometryFrame::EditExclusionPolygonFile(int index)
         ShowWarning(duplicate);
         return;
     }
+    if (!InputsReplacing(InputsReplaced::ExclusionFiles))
+        return;
     files[index] = *edited;
     model->DeleteExclusionPolygon(index);
     RebuildExclusionList();
@@ -667,7 +678,8 @@ void TProjectSetupGeometryFrame::EditExclusionPolygonFile(int index)
 
 void TProjectSetupGeometryFrame::Revert(const std::string& question, const std::function<void()>& reload)
 {
-    if (ShowWarning(question, ButtonsYesNo) != ResultYes)
+    // The question says the edits go: the plot's history goes with them.
+    if (ShowWarning(question, ButtonsYesNo) != ResultYes || !InputsReplacing(InputsReplaced::Reverted))
         return;
     model->ClearErrors();
     model->ClearWarnings();
@@ -723,7 +735,7 @@ void TProjectSetupGeometryFrame::RemoveAllExclusionPolygonFiles()
 
 void TProjectSetupGeometryFrame::RemoveExclusionPolygonFiles(const std::vector<int>& indexes)
 {
-    if (indexes.empty())
+    if (indexes.empty() || !InputsReplacing(InputsReplaced::ExclusionFiles))
         return;
     model->ClearErrors();
     // The files, their polygons and their stored copies change together, or not at all.

@@ -12,6 +12,7 @@
 // are compared after the project-relative resolver, letter case counting.
 
 #include "domain/project/model/ExdatParms.h"
+#include "gui/main/setup/ProjectSetupFrameObserver.h"
 #include "gui/main/setup/SetupUnits.h"
 
 #include <QWidget>
@@ -40,7 +41,6 @@ class CommonModuleData;
 namespace Gui {
 
 class AdvStringGridMediator;
-class ProjectSetupFrameObserver;
 class ProjectSetupTAdvEditMediator;
 class SingleColumnComboMediator;
 enum class ProjectSetupEditType : int;
@@ -175,6 +175,8 @@ private:
 
     void RebuildExclusionList();
     void Notify(ProjectChangeKind kind) const;
+    // The observer's SurveyInputsReplacing; true without an observer.
+    bool InputsReplacing(InputsReplaced what) const;
     void ComboChanged(QComboBox* combo);
     void LineDirectionButtonToggled(bool down);
     void SegmentDirectionsButtonToggled(bool down);

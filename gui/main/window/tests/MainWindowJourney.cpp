@@ -408,12 +408,21 @@ void MainWindowJourney::EnterTwoSources()
         TypeIntoCell(sources, row, 1, x);
 }
 
-QAbstractButton* MainWindowJourney::PolygonFileButton()
+QAbstractButton* MainWindowJourney::GeometryButton(const QString& toolTip)
 {
     for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
-        if (button->toolTip() == "Edit survey polygon file")
+        if (button->toolTip() == toolTip)
             return button;
     return nullptr;
+}
+
+void MainWindowJourney::DescribeDelimitedXYFile(QWidget* modal, const std::string& path)
+{
+    Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(path));
+    Click("Delimited", modal);
+    Type(Beside<QLineEdit>("Format:", modal), "xy");
+    Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
+    Click("OK", modal);
 }
 
 void MainWindowJourney::ChooseTheExamplesSurveyPolygon()
@@ -424,13 +433,7 @@ void MainWindowJourney::ChooseTheExamplesSurveyPolygon()
     std::filesystem::copy_file(std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples/survey3d/Input/survey_polygon.csv",
                                polygon);
     ASSERT_TRUE(ShowSetupPage("Geometry"));
-    QtTestSupport::WhenModal([&polygon](QWidget* modal) {
-        Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(polygon.string()));
-        Click("Delimited", modal);
-        Type(Beside<QLineEdit>("Format:", modal), "xy");
-        Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
-        Click("OK", modal);
-    });
+    QtTestSupport::WhenModal([&polygon](QWidget* modal) { DescribeDelimitedXYFile(modal, polygon.string()); });
     QAbstractButton* button = PolygonFileButton();
     ASSERT_NE(button, nullptr);
     Click(button);

@@ -139,8 +139,12 @@ protected:
     static void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text);
     // Two sources 50 m apart on the Vessel page.
     void EnterTwoSources();
+    // The Geometry page's button of the tool tip; null when none has it.
+    QAbstractButton* GeometryButton(const QString& toolTip);
     // The Geometry page's button that chooses the survey polygon file.
-    QAbstractButton* PolygonFileButton();
+    QAbstractButton* PolygonFileButton() { return GeometryButton("Edit survey polygon file"); }
+    // The input file form (shown modal) describes the file as a delimited "xy" file, OK.
+    static void DescribeDelimitedXYFile(QWidget* modal, const std::string& path);
     // The 3D example's survey polygon file copied into the open project's Input
     // folder and chosen on the Geometry page, as a delimited "xy" file.
     void ChooseTheExamplesSurveyPolygon();

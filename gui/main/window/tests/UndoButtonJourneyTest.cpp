@@ -1,15 +1,20 @@
 // Journeys through the plot window's Undo button: an edit on the plot enables it as
 // the edit ends, on a 3D survey with or without "Auto refresh" and on a 2D one, and
 // its click puts the edit back, disables it and leaves the files as they were; the
-// edit belongs to its project and version, so the next one opened has none to undo.
+// edit belongs to its project, version and input file, so the next one opened (or
+// chosen on the Geometry page) has none to undo.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
 #include "gui/main/window/tests/PlotDrags.h"
 
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/main/controller/MainFormController.h"
+#include "gui/plot/window/PlotImageFormController.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QLineEdit>
 
 #include <QToolButton>
 
@@ -22,6 +27,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The 3D example's survey polygon moved 100 east, in its file's format.
+const std::string MovedPolygon =
+    "490100.00,5730000.00\n492100.00,5730000.00\n492100.00,5732000.00\n490100.00,5732000.00\n";
 
 class UndoButtonJourneyTest : public Journey::MainWindowJourney {
 protected:
@@ -42,6 +51,14 @@ protected:
             Click(Window().Autorun);
         ASSERT_TRUE(WaitForRun());
         ASSERT_EQ(Window().Autorun->isChecked(), on);
+    }
+    // A fresh copy of the example started, a 3D one without "Auto refresh", and its plot shown.
+    Gui::TPlotImageForm& StartWithThePlot(const std::string& example, const std::string& copyName)
+    {
+        Start(example, copyName);
+        if (example != "lines2d")
+            SetAutoRefresh(false);
+        return ShowThePlot();
     }
     fs::path Folder() const { return fs::path(ProjectPath()).parent_path(); }
     // Every file of the project's folder and its sub-folders, by relative path, with its bytes.
@@ -234,10 +251,11 @@ TEST_F(UndoButtonJourneyTest, ANodeDragThatStartsARunLeavesUndoEnabledAfterTheRu
     }
 }
 
-// The edit history belongs to the project and version it was made in: opened
-// after an edit (left unsaved), another project or a new version has nothing to
-// undo, and its polygon and lines are as its files give them.
-TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectOrVersionOpenedHasNothingToUndo)
+// The edit history belongs to the project, version and input file it was made
+// in: opened after an edit (left unsaved), another project or a new version has
+// nothing to undo, nor has the polygon file changed on disk that the run reads
+// again; the polygon and lines are as their files give them.
+TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectVersionOrPolygonFileReadHasNothingToUndo)
 {
     struct Route {
         const char* name;
@@ -262,14 +280,23 @@ TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectOrVersionOpenedHasNothing
              ASSERT_TRUE(WaitForRun());
              EXPECT_EQ(Project().current_version, 2);
          }},
+        {"3D, the polygon file changed on disk, read again by the run", "survey3d",
+         [this] {
+             const fs::path polygon = Folder() / "Input/survey_polygon.csv";
+             TestSupport::WriteFile(polygon, MovedPolygon);
+             // The file as it is now (Yes) in place of the edit; the project, whose
+             // bin grid follows the polygon, saved before the run (OK).
+             prompter.messageAnswers = {Gui::ResultYes, Gui::ResultOk};
+             EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+             EXPECT_EQ(SurveyPolygon().front().E, 490100.0);
+             EXPECT_EQ(TestSupport::ReadFile(polygon), MovedPolygon);
+         }},
     };
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
         const bool lines = std::string(route.example) == "lines2d";
-        Start(route.example, std::string(route.example) + "-" + std::to_string(&route - routes));
-        if (!lines)
-            SetAutoRefresh(false);
-        Gui::TPlotImageForm& plot = ShowThePlot();
+        Gui::TPlotImageForm& plot =
+            StartWithThePlot(route.example, std::string(route.example) + "-" + std::to_string(&route - routes));
         DragTheNode(plot, lines);
         ASSERT_TRUE(plot.ToolButton(Gui::PlotToolButton::UndoEdit)->isEnabled());
 
@@ -291,6 +318,202 @@ TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectOrVersionOpenedHasNothing
         prompter.messages.clear();
         EXPECT_TRUE(CloseWindow());
         EXPECT_EQ(Messages(), std::vector<std::string>{});
+    }
+}
+
+// Another survey polygon file (3D) or line file (2D) chosen on the Geometry page
+// takes the place of what the plot edited: the edit history goes with it, so that
+// Undo (its button, the plot's action, Ctrl+Z) changes nothing and the new file
+// stays as written. An edit not yet in its file is asked about first, with the
+// question leaving the project asks: Yes writes it into its file (the save
+// chooser confirming the file it came from) and takes the new file; No and Cancel
+// leave the project, its edit and the edit's Undo as they were.
+TEST_F(UndoButtonJourneyTest, AnotherInputFileChosenOnTheGeometryPageLeavesNothingOfTheOldOneToUndo)
+{
+    enum class Edit { None, Saved, Unsaved };
+    struct Case {
+        const char* name;
+        const char* example;
+        Edit edit;
+        int answer;  // to the save question, when it comes
+    };
+    const Case cases[] = {
+        {"3D, no edit", "survey3d", Edit::None, Gui::ResultNo},
+        {"3D, an edit saved to the polygon file", "survey3d", Edit::Saved, Gui::ResultNo},
+        {"3D, an edit not saved, Yes", "survey3d", Edit::Unsaved, Gui::ResultYes},
+        {"3D, an edit not saved, No", "survey3d", Edit::Unsaved, Gui::ResultNo},
+        {"3D, an edit not saved, Cancel", "survey3d", Edit::Unsaved, Gui::ResultCancel},
+        {"2D, no edit", "lines2d", Edit::None, Gui::ResultNo},
+        {"2D, an edit saved to the line file", "lines2d", Edit::Saved, Gui::ResultNo},
+        {"2D, an edit not saved, Yes", "lines2d", Edit::Unsaved, Gui::ResultYes},
+        {"2D, an edit not saved, No", "lines2d", Edit::Unsaved, Gui::ResultNo},
+        {"2D, an edit not saved, Cancel", "lines2d", Edit::Unsaved, Gui::ResultCancel},
+    };
+    // The 2D example's line file moved 100 east, in its own format.
+    const std::string otherLines = "2001,,490350.00,5730000.00\n2001,,490350.00,5732010.00\n"
+                                   "2002,,490850.00,5730000.00\n2002,,490850.00,5732010.00\n"
+                                   "2003,,491350.00,5730000.00\n2003,,491350.00,5732010.00\n"
+                                   "2004,,491850.00,5730000.00\n2004,,491850.00,5731000.00\n"
+                                   "2004,,491950.00,5732000.00\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool lines = std::string(c.example) == "lines2d";
+        Gui::TPlotImageForm& plot =
+            StartWithThePlot(c.example, std::string(c.example) + "-file-" + std::to_string(&c - cases));
+        QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+        const fs::path input = Folder() / (lines ? "Input/lines.csv" : "Input/survey_polygon.csv");
+        const fs::path other = Folder() / (lines ? "Input/other_lines.csv" : "Input/other_polygon.csv");
+        const std::string entered = TestSupport::ReadFile(input);
+        TestSupport::WriteFile(other, lines ? otherLines : MovedPolygon);
+        const coord_struct node = NodeToDrag(lines);
+
+        if (c.edit != Edit::None)
+            DragTheNode(plot, lines);
+        if (c.edit == Edit::Saved) {
+            // The plot's Save File, onto the file the edit was made on.
+            prompter.saveAnswers = {input.string()};
+            Click(Window().SaveFileButton);
+            Wait(20);
+            ASSERT_TRUE(WaitForRun());
+            ASSERT_NE(TestSupport::ReadFile(input), entered);
+        }
+        ASSERT_EQ(undo->isEnabled(), c.edit != Edit::None);
+        const std::string inputBefore = TestSupport::ReadFile(input);
+
+        // The Geometry page's file button, the other file typed into its form.
+        prompter.messages.clear();
+        prompter.messageAnswers = {c.answer};
+        prompter.saveAnswers = {input.string()};
+        ASSERT_TRUE(ShowSetupPage("Geometry"));
+        QtTestSupport::WhenModal([&other](QWidget* modal) {
+            Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(other.string()));
+            Click("OK", modal);
+        });
+        Click(PolygonFileButton());
+        Wait(20);
+        ASSERT_TRUE(WaitForRun());
+
+        const bool asked = c.edit == Edit::Unsaved;
+        const bool replaced = !asked || c.answer == Gui::ResultYes;
+        const std::string question = lines ? Gui::SaveEditedLinesText : Gui::SaveEditedProjectText;
+        EXPECT_EQ(Messages(), asked ? std::vector<std::string>{question} : std::vector<std::string>{});
+        EXPECT_EQ(fs::path(Project().GetMainInputFileParms().data_file_path).filename(),
+                  (replaced ? other : input).filename());
+        // Yes wrote the edit into the file it was made on; nothing else wrote it.
+        if (c.edit == Edit::Unsaved && c.answer == Gui::ResultYes)
+            EXPECT_NE(TestSupport::ReadFile(input), entered);
+        else
+            EXPECT_EQ(TestSupport::ReadFile(input), inputBefore);
+        EXPECT_EQ(undo->isEnabled(), !replaced);
+
+        if (replaced) {
+            // Every road to Undo changes nothing: Ctrl+Z, the plot's action, the (grey) button.
+            const std::map<std::string, std::string> files = FilesOnDisk();
+            const std::vector<poly_node_struct> polygon = SurveyPolygon();
+            const coord_struct shown = NodeToDrag(lines);
+            QTest::keyClick(&plot, Qt::Key_Z, Qt::ControlModifier);
+            plot.Controller().ToolButtonClick(Gui::PlotToolButton::UndoEdit, true);
+            QTest::mouseClick(undo, Qt::LeftButton);
+            Wait(20);
+            ASSERT_TRUE(WaitForRun());
+            EXPECT_EQ(Changed(files, FilesOnDisk()), std::vector<std::string>{});
+            EXPECT_EQ(TestSupport::ReadFile(other), lines ? otherLines : MovedPolygon);
+            EXPECT_FALSE(undo->isEnabled());
+            // The plot shows the new file, as it read it.
+            EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
+            EXPECT_EQ(NodeToDrag(lines).E, shown.E);
+            EXPECT_EQ(NodeToDrag(lines).N, shown.N);
+            EXPECT_NEAR(shown.E, node.E + 100.0, lines ? 12.5 : 1e-6);
+            if (!lines)
+                EXPECT_FALSE(Window().Controller().GetModel().ArePolygonsChanged());
+            else
+                EXPECT_FALSE(Window().Controller().GetModel().IsEdited());
+        } else {
+            // Kept as it was: the edit, on the old file, and its Undo, which puts the node back.
+            EXPECT_TRUE(Window().Controller().IsProjectEdited());
+            QTest::mouseClick(undo, Qt::LeftButton);
+            Wait(20);
+            ASSERT_TRUE(WaitForRun());
+            EXPECT_NEAR(NodeToDrag(lines).E, node.E, 1e-6);
+            EXPECT_NEAR(NodeToDrag(lines).N, node.N, 1e-6);
+            EXPECT_EQ(TestSupport::ReadFile(input), entered);
+            EXPECT_FALSE(undo->isEnabled());
+        }
+        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
+        EXPECT_TRUE(CloseWindow());
+    }
+}
+
+// The survey polygon reverted to its file on the Geometry page (its question
+// answered Yes) takes the edits and their history: an Add Node undone then would
+// take out one of the file's own nodes.
+TEST_F(UndoButtonJourneyTest, ASurveyPolygonRevertedToItsFileHasNothingToUndo)
+{
+    Gui::TPlotImageForm& plot = StartWithThePlot("survey3d", "reverted");
+    QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+    const std::vector<poly_node_struct> polygon = SurveyPolygon();
+    ASSERT_EQ(polygon.size(), 4u);
+    QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeAdd), Qt::LeftButton);
+    QTest::mouseClick(plot.PlotFrame()->ImageWidget(), Qt::LeftButton, {},
+                      Journey::PlotPixel(plot, (polygon[0].E + polygon[1].E) / 2, polygon[0].N));
+    ASSERT_EQ(SurveyPolygon().size(), 5u);
+    ASSERT_TRUE(undo->isEnabled());
+
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultYes};
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    QAbstractButton* revert = GeometryButton("Revert survey polygon to file nodes");
+    ASSERT_NE(revert, nullptr);
+    Click(revert);
+    Wait(20);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"This will revert the survey polygon to the nodes in the file, are you sure?"});
+    EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
+    EXPECT_FALSE(undo->isEnabled());
+
+    plot.Controller().ToolButtonClick(Gui::PlotToolButton::UndoEdit, true);
+    Wait(20);
+    EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
+    EXPECT_FALSE(Window().Controller().GetModel().ArePolygonsChanged());
+}
+
+// An exclusion polygon file added reads the polygons again, not a 2D survey's
+// lines (their own file is read again as it was): only a polygon's edit is asked
+// about (Cancel: nothing added, the edit and its Undo kept); the lines' edit stays
+// without a question, and its history goes, the lines being cut anew.
+TEST_F(UndoButtonJourneyTest, AnExclusionPolygonFileAddedAsksOnlyOfTheEditsItTakesThePlaceOf)
+{
+    struct Case {
+        const char* example;
+        std::vector<std::string> asked;
+    };
+    for (const Case& c : {Case{"survey3d", {Gui::SaveEditedProjectText}}, Case{"lines2d", {}}}) {
+        SCOPED_TRACE(c.example);
+        const bool lines = std::string(c.example) == "lines2d";
+        Gui::TPlotImageForm& plot = StartWithThePlot(c.example, std::string(c.example) + "-exclusion");
+        QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+        const fs::path zone = Folder() / "Input/zone.csv";
+        TestSupport::WriteFile(zone, "491400.00,5730200.00\n491600.00,5730200.00\n491600.00,5730400.00\n"
+                                     "491400.00,5730400.00\n");
+        const std::size_t files = Project().geometry.excl_polyfile_parms.size();
+        DragTheNode(plot, lines);
+        ASSERT_TRUE(undo->isEnabled());
+
+        prompter.messages.clear();
+        prompter.messageAnswers = {Gui::ResultCancel};
+        ASSERT_TRUE(ShowSetupPage("Geometry"));
+        QAbstractButton* add = GeometryButton("Add exclusion polygon file");
+        ASSERT_NE(add, nullptr);
+        QtTestSupport::WhenModal([&zone](QWidget* modal) { DescribeDelimitedXYFile(modal, zone.string()); });
+        Click(add);
+        Wait(20);
+        ASSERT_TRUE(WaitForRun());
+        EXPECT_EQ(Messages(), c.asked);
+        EXPECT_EQ(Project().geometry.excl_polyfile_parms.size(), files + (lines ? 1 : 0));
+        EXPECT_TRUE(Window().Controller().IsProjectEdited());
+        EXPECT_EQ(undo->isEnabled(), !lines);
+        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
+        EXPECT_TRUE(CloseWindow());
     }
 }
 

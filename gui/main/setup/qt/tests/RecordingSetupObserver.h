@@ -23,6 +23,11 @@ public:
         if (onChange)
             onChange(kind);
     }
+    bool SurveyInputsReplacing(Gui::InputsReplaced what) override
+    {
+        replacings.push_back(what);
+        return replacingAnswer;
+    }
 
     void LogLines(const std::vector<std::string>& lines) override
     {
@@ -32,6 +37,9 @@ public:
     std::vector<std::string> notices;
     std::vector<Gui::ProjectChangeKind> kinds;
     std::vector<std::string> logged;
+    // SurveyInputsReplacing's notices, and what it answers.
+    std::vector<Gui::InputsReplaced> replacings;
+    bool replacingAnswer = true;
     // Called with each change notice, while the frame sends it.
     std::function<void(Gui::ProjectChangeKind)> onChange;
 };
