@@ -134,7 +134,8 @@ public:
     // true when the change may go on. Edits not yet in their files are asked
     // about as leaving the project asks (the lines' question, else the
     // project's); Yes writes them into the files the user confirms, as the plot's
-    // Save File does, and goes on; No and Cancel stop the change.
+    // Save File does, and goes on; No lets them go and goes on; Cancel stops
+    // the change.
     bool QuerySavePlotEdits(bool withLines);
     void ReloadProject(bool refreshView, bool fullReload);
     bool IsProjectEdited();

@@ -499,11 +499,13 @@ bool MainFormController::QuerySavePlotEdits(bool withLines)
     if (!lines && !model->ArePolygonsChanged() &&
         !(project.IsNodeSurvey() && model->IsPolygonChanged(model->surveyPolygon)))
         return true;
-    if (ShowWarning(lines ? SaveEditedLinesText : SaveEditedProjectText, ButtonsYesNoCancel) != ResultYes)
+    // As on leaving the project: No lets the edits go, Cancel keeps everything.
+    const int choice = ShowWarning(lines ? SaveEditedLinesText : SaveEditedProjectText, ButtonsYesNoCancel);
+    if (choice == ResultCancel)
         return false;
     // The edits kept in their files: the project's store holds a polygon only
     // while the project reads its file.
-    return SaveInputFiles();
+    return choice != ResultYes || SaveInputFiles();
 }
 
 void MainFormController::ReloadProject(bool refreshView, bool fullReload)

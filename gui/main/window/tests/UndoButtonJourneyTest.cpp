@@ -326,8 +326,9 @@ TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectVersionOrPolygonFileReadH
 // Undo (its button, the plot's action, Ctrl+Z) changes nothing and the new file
 // stays as written. An edit not yet in its file is asked about first, with the
 // question leaving the project asks: Yes writes it into its file (the save
-// chooser confirming the file it came from) and takes the new file; No and Cancel
-// leave the project, its edit and the edit's Undo as they were.
+// chooser confirming the file it came from) and takes the new file; No lets the
+// edit go and takes the new file, the old one as it was; Cancel leaves the
+// project, its edit and the edit's Undo as they were.
 TEST_F(UndoButtonJourneyTest, AnotherInputFileChosenOnTheGeometryPageLeavesNothingOfTheOldOneToUndo)
 {
     enum class Edit { None, Saved, Unsaved };
@@ -394,7 +395,7 @@ TEST_F(UndoButtonJourneyTest, AnotherInputFileChosenOnTheGeometryPageLeavesNothi
         ASSERT_TRUE(WaitForRun());
 
         const bool asked = c.edit == Edit::Unsaved;
-        const bool replaced = !asked || c.answer == Gui::ResultYes;
+        const bool replaced = !asked || c.answer != Gui::ResultCancel;
         const std::string question = lines ? Gui::SaveEditedLinesText : Gui::SaveEditedProjectText;
         EXPECT_EQ(Messages(), asked ? std::vector<std::string>{question} : std::vector<std::string>{});
         EXPECT_EQ(fs::path(Project().GetMainInputFileParms().data_file_path).filename(),
