@@ -74,11 +74,12 @@ TEST_F(AreaOfUseTest, KilometresOutsideTheAreaAreTheSpheresAndTheMarginRefusesBe
         EXPECT_NEAR(latitude, c.latitude, 1e-6);
         const std::string fault = model->CheckGridPosition(E, N);
         EXPECT_EQ(!fault.empty(), c.refused) << fault;
-        if (c.refused)
+        if (c.refused) {
             EXPECT_NE(fault.find(" km outside the area of use of the survey CRS WGS 84 / UTM zone 31N (32631) (latitude "
                                  "0 to 84, longitude 0 to 6), more than 500 km"),
                       std::string::npos)
                 << fault;
+        }
     }
 }
 
