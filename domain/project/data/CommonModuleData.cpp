@@ -662,14 +662,13 @@ std::vector<std::pair<std::int32_t, std::int32_t>> CommonModuleData::GetTransfor
     }
 }
 
-bool CommonModuleData::FollowTransformationPicks(const std::vector<std::pair<std::int32_t, std::int32_t>>& before)
+void CommonModuleData::FollowTransformationPicks(const std::vector<std::pair<std::int32_t, std::int32_t>>& before)
 {
     if (!workingStore || workingStore->HasError() || GetTransformationPicks() == before)
-        return false;
+        return;
     // The records of the operations the run removed or brought in are the
     // file's again; every holder of the store hears that everything changed.
     workingStore->ClearCaches();
-    return true;
 }
 
 void CommonModuleData::WorkingStoreReloaded()

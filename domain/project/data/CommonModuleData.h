@@ -340,8 +340,8 @@ public:
     // follows, as at an opening of the project: the geodetic set-up (and the
     // plot's coastline layer, by the generation), the Geodetic page's lists
     // and the CRS windows. Nothing counts as an edit: the file holds the picks
-    // already. False, touching nothing, when the picks are the same.
-    bool FollowTransformationPicks(const std::vector<std::pair<std::int32_t, std::int32_t>>& before);
+    // already. The same picks touch nothing.
+    void FollowTransformationPicks(const std::vector<std::pair<std::int32_t, std::int32_t>>& before);
     void SetBinGridDefinition(const BinGridParms& parms);
 
     // --- The model ----------------------------------------------------------

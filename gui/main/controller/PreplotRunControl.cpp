@@ -383,12 +383,11 @@ void MainFormController::ProcessFinished()
     if (askingAbort && view != nullptr)
         view->DismissQuestion();
     const auto* process = worker ? static_cast<const Domain::PreplotThreadProcess*>(worker->GetProcess()) : nullptr;
-    // Before the boxes below, which let the plot draw: the window takes up a
-    // transformation to WGS 84 the run picked again (a run undone left the
-    // file's picks as they were).
-    if (process != nullptr)
-        (void)model->FollowTransformationPicks(picksBeforeRun);
     if (process != nullptr) {
+        // Before the boxes below, which let the plot draw: the window takes up a
+        // transformation to WGS 84 the run picked again (a run undone left the
+        // file's picks as they were).
+        model->FollowTransformationPicks(picksBeforeRun);
         if (worker->WasCancelled()) {
             lastRunOutcome = process->LeftProjectChanged() ? RunOutcome::LeftChanged : RunOutcome::Aborted;
             Log("Processing aborted.");

@@ -320,7 +320,7 @@ TEST_F(BinGridSetupTest, CoastlineParametersAskedForAgainLeaveEarlierOnesTheirTr
 
     App::Coastlines::parms_struct again;
     ASSERT_TRUE(model->GetCoastlineParms(again));
-    ASSERT_NE(first.wgs84Transformation, nullptr);
+    ASSERT_NE(again.wgs84Transformation, nullptr);
     double lat1 = 50.6 * App::DegToRad, lon1 = 3.1 * App::DegToRad;
     double lat2 = lat1, lon2 = lon1;
     ASSERT_TRUE(first.wgs84Transformation->TransformInPlace(lat1, lon1));

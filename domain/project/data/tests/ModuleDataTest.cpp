@@ -6,6 +6,8 @@
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/OperationChoiceTables.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/tests/ProjectFixture.h"
@@ -15,8 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -172,6 +176,45 @@ TEST_F(ModuleDataTest, ADroppedCacheOfTheWorkingStoreGivesTheBinGridItsRecordsAg
     ASSERT_TRUE(model.ProjectedToBinGrid(505000.0, 5605000.0, againI, againJ));
     EXPECT_DOUBLE_EQ(againI, I);
     EXPECT_DOUBLE_EQ(againJ, J);
+}
+
+// A run writes the geodetic file through a connection of its own: the open
+// project follows a change of any datum's pick (the secondary CRS's beside the
+// survey CRS's), and only a change.
+TEST_F(ModuleDataTest, PicksAnotherConnectionChangedAreFollowedForEveryDatum)
+{
+    MakeWorkingStore();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ModuleData model(folder.string());
+    model.SetProject(project);
+    ASSERT_NE(model.workingStore, nullptr);
+    struct Case {
+        const char* what;
+        std::int32_t baseCRSCode;
+        std::int32_t operationCode;  // 0 clears the pick
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the secondary CRS's datum picked", 4230, 1311, true},
+        {"picked again", 4230, 1633, true},
+        {"another datum picked beside it", 4277, 1314, true},
+        {"the same pick written again", 4277, 1314, false},
+        {"a pick cleared", 4230, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = model.GetTransformationPicks();
+        const unsigned generation = model.GetGeodeticGeneration();
+        {
+            const auto run = Domain::EPSG::EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
+            Domain::EPSG::TransformationPick_EPSG_DAO(*run).SetPick(c.baseCRSCode, c.operationCode);
+        }
+        model.FollowTransformationPicks(before);
+        EXPECT_EQ(model.GetGeodeticGeneration() != generation, c.followed);
+    }
+    using Picks = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    EXPECT_EQ(model.GetTransformationPicks(), (Picks{{4277, 1314}}));
 }
 
 TEST_F(ModuleDataTest, RecomputesAnEditedSailLine)
