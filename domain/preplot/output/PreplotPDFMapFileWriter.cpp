@@ -48,7 +48,7 @@ void PreplotPDFMapFileWriter::WriteMap(App::ReportWriter& writer)
         writer.SetLeftMargin(0.5);
         writer.SetRightMargin(0.5);
         writer.SetBottomMargin(0.5);
-        writer.SetHeaderTitle("HeaderLarge", "Preplot Report - " + data.project.GetProjectName());
+        writer.SetHeaderTitle("HeaderLarge", "Preplot Report - " + data.projectName);
         writer.SetPaperSize(data.project.map.paper_size);
         writer.BeginDocument();
         writer.NewParagraph();

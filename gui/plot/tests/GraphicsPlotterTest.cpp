@@ -398,9 +398,14 @@ TEST(GraphicsFilePlotterTest, ReaderWithoutErrorTextGivesTheGeneralWarning)
 {
     TempFolder folder;
     Reporter reporter;
-    Gui::GraphicsFilePlotter layer({App::GraphicsFileAttributes(folder.File("missing.dxf"), true, 0xFF, 0)},
-                                   &reporter);
+    const std::string dxf = folder.File("missing.dxf");
+    const std::string shp = folder.File("missing.shp");
+    Gui::GraphicsFilePlotter layer(
+        {App::GraphicsFileAttributes(dxf, true, 0xFF, 0), App::GraphicsFileAttributes(shp, true, 0xFF, 0)}, &reporter);
     EXPECT_EQ(reporter.texts, Calls{"One or more graphics files could not be read."});
+    // A run's log names each file all the same.
+    EXPECT_EQ(layer.GetReadWarnings(),
+              (Calls{"Overlay file " + dxf + ": it could not be read", "Overlay file " + shp + ": it could not be read"}));
 }
 
 TEST(GraphicsFilePlotterTest, NearestObjectIsFoundAndSelectedInItsFile)

@@ -328,6 +328,24 @@ TEST_F(ReportFileTest, PdfMapIsOneA4PageForPaperSizesFourAndSeven)
     EXPECT_NE(PdfTest::PdfText(Base() + "_map.pdf").find("Preplot Report - survey"), std::string::npos);
 }
 
+TEST_F(ReportFileTest, PdfMapAndReportTitleTheProjectAsTheOtherFilesNameIt)
+{
+    // A project file named beyond ASCII: the run names it "Etudes" in every file.
+    data->project.path = folder.File("\u00C9tudes.kvprj");
+    data->projectName = "Etudes";
+    Domain::SetPreplotSketchFactory([](const Domain::PreplotFileWriterData&) { return std::make_unique<FrameSketch>(); });
+    Domain::PreplotPDFMapFileWriter map(*data, &logger);
+    map.Write(Base());
+    Domain::PreplotReportFileWriter report(*data, &logger);
+    report.Write(Base(), true);
+    for (const std::string& pdf : {Base() + "_map.pdf", Base() + ".pdf"}) {
+        SCOPED_TRACE(pdf);
+        const std::string text = PdfTest::PdfText(pdf);
+        EXPECT_NE(text.find("Preplot Report - Etudes"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\u00C9tudes"), std::string::npos) << text;
+    }
+}
+
 TEST_F(ReportFileTest, PdfReportSketchSectionDrawsTheInstalledSketch)
 {
     Domain::SetPreplotSketchFactory([](const Domain::PreplotFileWriterData&) { return std::make_unique<FrameSketch>(); });

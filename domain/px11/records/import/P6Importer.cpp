@@ -875,9 +875,14 @@ bool P6Importer::ImportP698()
                           0, "P6/98 header");
         }
     }
-    const bool lengths = (header.HasBinGridParameters() && !headerFault) || !p698.GetTotalCoveragePoints().empty() ||
-                         !p698.GetFullFoldPoints().empty() || !p698.GetNullFullFoldPoints().empty() ||
-                         !p698.GetNullCoveragePoints().empty();
+    const std::pair<const P698PointMap*, std::int32_t> maps[] = {
+        {&p698.GetTotalCoveragePoints(), TotalCoverage},
+        {&p698.GetFullFoldPoints(), FullFold},
+        {&p698.GetNullFullFoldPoints(), NullFullFold},
+        {&p698.GetNullCoveragePoints(), NullCoverage},
+    };
+    const bool lengths = (header.HasBinGridParameters() && !headerFault) ||
+                         std::ranges::any_of(maps, [](const auto& map) { return !map.first->empty(); });
     if (!unitGiven && lengths)
         Note((unitLine == 0 ? std::string("The file names no linear unit (no H0600 record)")
                             : "Record " + std::to_string(unitLine) + " (H0600) gives no linear unit factor") +
@@ -931,12 +936,6 @@ bool P6Importer::ImportP698()
                    line, "H2300", NotImportedStatus);
         }
     }
-    const std::pair<const P698PointMap*, std::int32_t> maps[] = {
-        {&p698.GetTotalCoveragePoints(), TotalCoverage},
-        {&p698.GetFullFoldPoints(), FullFold},
-        {&p698.GetNullFullFoldPoints(), NullFullFold},
-        {&p698.GetNullCoveragePoints(), NullCoverage},
-    };
     const char* const codes[] = {"H29", "H32", "H35", "H38"};
     for (std::size_t k = 0; k < std::size(maps); ++k)
         for (const auto& [number, list] : *maps[k].first) {

@@ -151,9 +151,11 @@ TEST_F(WrittenP6Files, P698FileWithoutItsLinearUnitIsTakenInTheProjectsUnitSayin
     const Domain::ProjectGridUnit metre;
     const Domain::ProjectGridUnit usFoot{"US survey foot", 1200.0 / 3937.0};
     const auto removed = [](const std::string&) { return std::string(); };
-    // Unit code 2 (not metres) with its factor columns blank.
-    const auto noFactor = [](const std::string& line) {
-        return line.substr(0, 32) + "2" + line.substr(33, 25) + std::string(15, ' ');
+    // The unit's code with its factor columns blank: 2 is not metres, 1 names metres alone.
+    const auto noFactor = [](char code) {
+        return [code](const std::string& line) {
+            return line.substr(0, 32) + code + line.substr(33, 25) + std::string(15, ' ');
+        };
     };
     const auto kept = [](const std::string& line) { return line; };
     const std::string named = "The file names no linear unit (no H0600 record): its lengths are taken in ";
@@ -161,7 +163,8 @@ TEST_F(WrittenP6Files, P698FileWithoutItsLinearUnitIsTakenInTheProjectsUnitSayin
     const Case cases[] = {
         {"no H0600, metre project", removed, metre, named + "metre, the project's unit", 1.0},
         {"no H0600, US-foot project", removed, usFoot, named + "US survey foot, the project's unit", 1.0},
-        {"no factor, US-foot project", noFactor, usFoot, unfactored + "US survey foot, the project's unit", 1.0},
+        {"no factor, US-foot project", noFactor('2'), usFoot, unfactored + "US survey foot, the project's unit", 1.0},
+        {"metres by their code, no factor, US-foot project", noFactor('1'), usFoot, "", 3937.0 / 1200.0},
         {"metres named, metre project", kept, metre, "", 1.0},
         {"metres named, US-foot project", kept, usFoot, "", 3937.0 / 1200.0},
     };
