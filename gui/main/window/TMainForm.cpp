@@ -824,7 +824,7 @@ bool TMainForm::SurveyInputsReplacing(InputsReplaced what)
 {
     if (shuttingDown)
         return false;
-    if (what != InputsReplaced::Reverted && !controller->QuerySavePlotEdits(what == InputsReplaced::SurveyFile))
+    if (what != InputsReplaced::Reverted && !controller->QuerySavePlotEdits(what != InputsReplaced::ExclusionFiles))
         return false;
     if (plotWindow)
         plotWindow->Controller().ForgetEditHistory();

@@ -14,6 +14,7 @@
 #include "gui/plot/window/PlotImageFormController.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include <QToolButton>
@@ -513,6 +514,94 @@ TEST_F(UndoButtonJourneyTest, AnExclusionPolygonFileAddedAsksOnlyOfTheEditsItTak
         EXPECT_EQ(Project().geometry.excl_polyfile_parms.size(), files + (lines ? 1 : 0));
         EXPECT_TRUE(Window().Controller().IsProjectEdited());
         EXPECT_EQ(undo->isEnabled(), !lines);
+        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
+        EXPECT_TRUE(CloseWindow());
+    }
+}
+
+// A value typed or ticked that has the survey inputs read again (the survey
+// offset, the line direction, which reads the whole project again) takes the
+// place of a polygon's edit not yet in its file as another file does: the
+// question closing asks comes first. Yes writes the edit into its file, which the
+// reload then reads; No lets the edit go; Cancel puts the value back and keeps the
+// edit and its Undo. Without an edit nothing is asked.
+TEST_F(UndoButtonJourneyTest, AValueThatReadsTheInputsAgainAsksOfAnEditNotYetSaved)
+{
+    struct Case {
+        const char* name;
+        const char* page;
+        const char* box;  // a number box typed into, or else the check box ticked
+        bool edit;
+        int answer;
+    };
+    const Case cases[] = {
+        {"offset range, no edit", "Survey Offset", "SurveyOffsetRange", false, Gui::ResultCancel},
+        {"offset range, Yes", "Survey Offset", "SurveyOffsetRange", true, Gui::ResultYes},
+        {"offset range, No", "Survey Offset", "SurveyOffsetRange", true, Gui::ResultNo},
+        {"offset range, Cancel", "Survey Offset", "SurveyOffsetRange", true, Gui::ResultCancel},
+        {"offset applied to the survey polygon, Cancel", "Survey Offset", nullptr, true, Gui::ResultCancel},
+        {"line direction, No", "Geometry", "GeometryLineDirection", true, Gui::ResultNo},
+        {"line direction, Cancel", "Geometry", "GeometryLineDirection", true, Gui::ResultCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gui::TPlotImageForm& plot = StartWithThePlot("survey3d", "typed-" + std::to_string(&c - cases));
+        QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+        const fs::path input = Folder() / "Input/survey_polygon.csv";
+        const std::string entered = TestSupport::ReadFile(input);
+        const coord_struct node = NodeToDrag(false);
+        if (c.edit)
+            DragTheNode(plot, false);
+        const coord_struct dragged = NodeToDrag(false);
+        const Domain::KorvatelProject before = Project();
+
+        prompter.messages.clear();
+        prompter.messageAnswers = {c.answer};
+        prompter.saveAnswers = {input.string()};
+        ASSERT_TRUE(ShowSetupPage(c.page));
+        QLineEdit* box = c.box != nullptr ? Named<QLineEdit>(c.box) : nullptr;
+        QCheckBox* tick = Named<QCheckBox>("SurveyOffsetApplyToSurveyPolygon");
+        const QString shown = box != nullptr ? box->text() : QString();
+        const bool ticked = tick->isChecked();
+        if (box != nullptr)
+            Type(box, "30");
+        else
+            Click(tick);
+        Wait(20);
+        ASSERT_TRUE(WaitForRun());
+
+        EXPECT_EQ(Messages(), c.edit ? std::vector<std::string>{Gui::SaveEditedProjectText} : std::vector<std::string>{});
+        const bool kept = c.edit && c.answer == Gui::ResultCancel;
+        // The value taken, or (Cancel) put back on its page and left out of the project.
+        const auto taken = [&c, kept](const char* name) { return !kept && c.box != nullptr && c.box == std::string(name); };
+        EXPECT_EQ(Project().survey_offset.range, taken("SurveyOffsetRange") ? 30.0 : before.survey_offset.range);
+        EXPECT_EQ(Project().geometry.line_direction,
+                  taken("GeometryLineDirection") ? 30.0 : before.geometry.line_direction);
+        if (box != nullptr)
+            EXPECT_EQ(box->text() == shown, kept);
+        EXPECT_EQ(tick->isChecked(), box == nullptr && !kept ? !ticked : ticked);
+        EXPECT_EQ(Project().survey_offset.apply_to_survey_polygon, tick->isChecked());
+        EXPECT_EQ(undo->isEnabled(), kept);
+        if (kept) {
+            // The edit as it was, and its Undo, which puts the node back.
+            EXPECT_EQ(NodeToDrag(false).E, dragged.E);
+            EXPECT_EQ(NodeToDrag(false).N, dragged.N);
+            EXPECT_TRUE(Window().Controller().GetModel().ArePolygonsChanged());
+            QTest::mouseClick(undo, Qt::LeftButton);
+            Wait(20);
+            EXPECT_NEAR(NodeToDrag(false).E, node.E, 1e-6);
+            EXPECT_NEAR(NodeToDrag(false).N, node.N, 1e-6);
+        } else {
+            EXPECT_FALSE(Window().Controller().GetModel().ArePolygonsChanged());
+        }
+        // Yes wrote the edit into the file it was made on; nothing else wrote it.
+        if (c.edit && c.answer == Gui::ResultYes) {
+            EXPECT_NE(TestSupport::ReadFile(input), entered);
+            EXPECT_NEAR(NodeToDrag(false).E, dragged.E, 0.01);
+            EXPECT_NEAR(NodeToDrag(false).N, dragged.N, 0.01);
+        } else {
+            EXPECT_EQ(TestSupport::ReadFile(input), entered);
+        }
         prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
         EXPECT_TRUE(CloseWindow());
     }
