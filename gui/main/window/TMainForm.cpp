@@ -1277,9 +1277,14 @@ void TMainForm::LineDirectionChanged()
 {
     if (shuttingDown)
         return;
+    // The direction reads the whole project again: refused, the one before stays.
+    const bool taken = SurveyInputsReplacing(InputsReplaced::TypedValue);
+    if (!taken)
+        controller->GetModel().project.geometry.line_direction = lineDirectionBeforePick;
     if (setupFrame)
         setupFrame->ShowPickedLineDirection();
-    HandleProjectChange(ProjectChangeKind::Reload);
+    if (taken)
+        HandleProjectChange(ProjectChangeKind::Reload);
 }
 
 void TMainForm::PlotWindowClosed() { MainMenuViewPlot->setChecked(false); }
@@ -1306,6 +1311,7 @@ void TMainForm::PlotOptionsChanged()
 
 void TMainForm::LineDirectionPickStarted()
 {
+    lineDirectionBeforePick = controller->GetModel().project.geometry.line_direction;
     if (plotWindow && !shuttingDown)
         plotWindow->Controller().SetDefiningLineDirection(true);
 }

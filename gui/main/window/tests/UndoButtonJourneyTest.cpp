@@ -519,29 +519,36 @@ TEST_F(UndoButtonJourneyTest, AnExclusionPolygonFileAddedAsksOnlyOfTheEditsItTak
     }
 }
 
-// A value typed or ticked that has the survey inputs read again (the survey
-// offset, the line direction, which reads the whole project again) takes the
-// place of a polygon's edit not yet in its file as another file does: the
+// A value typed, ticked or picked that has the survey inputs read again (the
+// survey offset, the line direction, which reads the whole project again) takes
+// the place of a polygon's edit not yet in its file as another file does: the
 // question closing asks comes first. Yes writes the edit into its file, which the
 // reload then reads; No lets the edit go; Cancel puts the value back and keeps the
 // edit and its Undo. Without an edit nothing is asked.
 TEST_F(UndoButtonJourneyTest, AValueThatReadsTheInputsAgainAsksOfAnEditNotYetSaved)
 {
+    // Typed into its box; the offset applied to the survey polygon ticked; the line
+    // direction picked on the plot's polygon, from its north edge (270).
+    enum class How { Typed, Ticked, Picked };
     struct Case {
         const char* name;
         const char* page;
-        const char* box;  // a number box typed into, or else the check box ticked
+        How how;
+        const char* box;  // the box typed into, or that shows the value
         bool edit;
         int answer;
     };
     const Case cases[] = {
-        {"offset range, no edit", "Survey Offset", "SurveyOffsetRange", false, Gui::ResultCancel},
-        {"offset range, Yes", "Survey Offset", "SurveyOffsetRange", true, Gui::ResultYes},
-        {"offset range, No", "Survey Offset", "SurveyOffsetRange", true, Gui::ResultNo},
-        {"offset range, Cancel", "Survey Offset", "SurveyOffsetRange", true, Gui::ResultCancel},
-        {"offset applied to the survey polygon, Cancel", "Survey Offset", nullptr, true, Gui::ResultCancel},
-        {"line direction, No", "Geometry", "GeometryLineDirection", true, Gui::ResultNo},
-        {"line direction, Cancel", "Geometry", "GeometryLineDirection", true, Gui::ResultCancel},
+        {"offset range, no edit", "Survey Offset", How::Typed, "SurveyOffsetRange", false, Gui::ResultCancel},
+        {"offset range, Yes", "Survey Offset", How::Typed, "SurveyOffsetRange", true, Gui::ResultYes},
+        {"offset range, No", "Survey Offset", How::Typed, "SurveyOffsetRange", true, Gui::ResultNo},
+        {"offset range, Cancel", "Survey Offset", How::Typed, "SurveyOffsetRange", true, Gui::ResultCancel},
+        {"offset applied to the survey polygon, Cancel", "Survey Offset", How::Ticked, nullptr, true,
+         Gui::ResultCancel},
+        {"line direction typed, No", "Geometry", How::Typed, "GeometryLineDirection", true, Gui::ResultNo},
+        {"line direction typed, Cancel", "Geometry", How::Typed, "GeometryLineDirection", true, Gui::ResultCancel},
+        {"line direction picked, No", "Geometry", How::Picked, "GeometryLineDirection", true, Gui::ResultNo},
+        {"line direction picked, Cancel", "Geometry", How::Picked, "GeometryLineDirection", true, Gui::ResultCancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,10 +570,17 @@ TEST_F(UndoButtonJourneyTest, AValueThatReadsTheInputsAgainAsksOfAnEditNotYetSav
         QCheckBox* tick = Named<QCheckBox>("SurveyOffsetApplyToSurveyPolygon");
         const QString shown = box != nullptr ? box->text() : QString();
         const bool ticked = tick->isChecked();
-        if (box != nullptr)
+        double value = 30.0;
+        if (c.how == How::Typed) {
             Type(box, "30");
-        else
+        } else if (c.how == How::Ticked) {
             Click(tick);
+        } else {
+            value = 270.0;
+            Click(Button("Set from polygon"));
+            QTest::mouseClick(plot.PlotFrame()->ImageWidget(), Qt::LeftButton, {},
+                              Journey::PlotPixel(plot, 491000.0, 5731950.0));
+        }
         Wait(20);
         ASSERT_TRUE(WaitForRun());
 
@@ -574,12 +588,12 @@ TEST_F(UndoButtonJourneyTest, AValueThatReadsTheInputsAgainAsksOfAnEditNotYetSav
         const bool kept = c.edit && c.answer == Gui::ResultCancel;
         // The value taken, or (Cancel) put back on its page and left out of the project.
         const auto taken = [&c, kept](const char* name) { return !kept && c.box != nullptr && c.box == std::string(name); };
-        EXPECT_EQ(Project().survey_offset.range, taken("SurveyOffsetRange") ? 30.0 : before.survey_offset.range);
+        EXPECT_EQ(Project().survey_offset.range, taken("SurveyOffsetRange") ? value : before.survey_offset.range);
         EXPECT_EQ(Project().geometry.line_direction,
-                  taken("GeometryLineDirection") ? 30.0 : before.geometry.line_direction);
+                  taken("GeometryLineDirection") ? value : before.geometry.line_direction);
         if (box != nullptr)
             EXPECT_EQ(box->text() == shown, kept);
-        EXPECT_EQ(tick->isChecked(), box == nullptr && !kept ? !ticked : ticked);
+        EXPECT_EQ(tick->isChecked(), c.how == How::Ticked && !kept ? !ticked : ticked);
         EXPECT_EQ(Project().survey_offset.apply_to_survey_polygon, tick->isChecked());
         EXPECT_EQ(undo->isEnabled(), kept);
         if (kept) {
@@ -594,7 +608,7 @@ TEST_F(UndoButtonJourneyTest, AValueThatReadsTheInputsAgainAsksOfAnEditNotYetSav
         } else {
             EXPECT_FALSE(Window().Controller().GetModel().ArePolygonsChanged());
         }
-        // Yes wrote the edit into the file it was made on; nothing else wrote it.
+        // Yes wrote the edit into the file it was made on, which the plot shows; nothing else wrote it.
         if (c.edit && c.answer == Gui::ResultYes) {
             EXPECT_NE(TestSupport::ReadFile(input), entered);
             EXPECT_NEAR(NodeToDrag(false).E, dragged.E, 0.01);
