@@ -233,7 +233,8 @@ public:
     void CheckForUpdatesAtStartUp();
     // The check on request; the next start-up check counts from now.
     void CheckForUpdates();
-    // The bin grid parameters and extent the user takes from a P6 file.
+    // The bin grid parameters and extent the user takes from a P6 file, once
+    // the edits on the plot it takes the place of are asked about (QuerySavePlotEdits).
     void ImportP6File(const std::string& path);
     // A new project at newProjectPath (as NewProject) filled from a Lindrel
     // Preplot project file. Nothing is imported when the new project was not
