@@ -272,6 +272,8 @@ public:
     void ProgressChanged(int n1, int n2, int n3, int n4, std::string t1, std::string t2, std::string t3,
                          std::string t4, std::string t5, std::string t6) override;
     // TemplateManagerObserver
+    // A template reads the whole project again, in place of the edits on the plot.
+    bool TemplateApplying() override { return QuerySavePlotEdits(true); }
     void TemplateApplied() override;
     // PreplotProcessObserver: a processor's message goes to the log.
     void ShowMessage(const std::string& text) override;

@@ -200,6 +200,7 @@ bool IsValidProjectName(const std::string& name)
 class TMainForm::TemplateAppliedRelay : public Domain::TemplateManagerObserver {
 public:
     explicit TemplateAppliedRelay(const bool& shuttingDown) : shuttingDown(shuttingDown) {}
+    bool TemplateApplying() override { return !shuttingDown && (target == nullptr || target->TemplateApplying()); }
     void TemplateApplied() override
     {
         if (!shuttingDown && target != nullptr)

@@ -7,9 +7,11 @@
 #include "gui/main/window/tests/MainWindowJourney.h"
 #include "gui/main/window/tests/PlotDrags.h"
 
+#include "app/AppTypes.h"
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/main/admin/TemplateManager.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/plot/window/PlotImageFormController.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
@@ -520,7 +522,8 @@ TEST_F(UndoButtonJourneyTest, AnExclusionPolygonFileAddedAsksOnlyOfTheEditsItTak
 }
 
 // A value typed, ticked or picked that has the survey inputs read again (the
-// survey offset, the line direction, which reads the whole project again) takes
+// survey offset, the line direction, which reads the whole project again, as a
+// template applied does) takes
 // the place of a polygon's edit not yet in its file as another file does: the
 // question closing asks comes first. Yes writes the edit into its file, which the
 // reload then reads; No lets the edit go; Cancel puts the value back and keeps the
@@ -528,8 +531,9 @@ TEST_F(UndoButtonJourneyTest, AnExclusionPolygonFileAddedAsksOnlyOfTheEditsItTak
 TEST_F(UndoButtonJourneyTest, AValueThatReadsTheInputsAgainAsksOfAnEditNotYetSaved)
 {
     // Typed into its box; the offset applied to the survey polygon ticked; the line
-    // direction picked on the plot's polygon, from its north edge (270).
-    enum class How { Typed, Ticked, Picked };
+    // direction picked on the plot's polygon, from its north edge (270); a template
+    // of the project's own Geometry section applied from the template manager.
+    enum class How { Typed, Ticked, Picked, Template };
     struct Case {
         const char* name;
         const char* page;
@@ -549,6 +553,8 @@ TEST_F(UndoButtonJourneyTest, AValueThatReadsTheInputsAgainAsksOfAnEditNotYetSav
         {"line direction typed, Cancel", "Geometry", How::Typed, "GeometryLineDirection", true, Gui::ResultCancel},
         {"line direction picked, No", "Geometry", How::Picked, "GeometryLineDirection", true, Gui::ResultNo},
         {"line direction picked, Cancel", "Geometry", How::Picked, "GeometryLineDirection", true, Gui::ResultCancel},
+        {"template applied, No", "Geometry", How::Template, nullptr, true, Gui::ResultNo},
+        {"template applied, Cancel", "Geometry", How::Template, nullptr, true, Gui::ResultCancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -575,11 +581,17 @@ TEST_F(UndoButtonJourneyTest, AValueThatReadsTheInputsAgainAsksOfAnEditNotYetSav
             Type(box, "30");
         } else if (c.how == How::Ticked) {
             Click(tick);
-        } else {
+        } else if (c.how == How::Picked) {
             value = 270.0;
             Click(Button("Set from polygon"));
             QTest::mouseClick(plot.PlotFrame()->ImageWidget(), Qt::LeftButton, {},
                               Journey::PlotPixel(plot, 491000.0, 5731950.0));
+        } else {
+            Domain::ProjectTemplate geometry{"geometry", {{Domain::ProjectSection::Geometry, true}}};
+            ASSERT_TRUE(Domain::TemplateManager(Project(), App::DefaultTemplatesFolder(), nullptr).CreateTemplate(geometry));
+            ASSERT_TRUE(ChooseMenu({"Tools", "Manage Templates"}));
+            Wait(20);
+            Click("Apply to Project");
         }
         Wait(20);
         ASSERT_TRUE(WaitForRun());
