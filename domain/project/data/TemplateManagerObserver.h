@@ -6,6 +6,9 @@ namespace Domain {
 
 class TemplateManagerObserver {
 public:
+    // Before a template's sections are copied into the open project: false keeps
+    // the project as it is.
+    virtual bool TemplateApplying() { return true; }
     // A template's sections were copied into the open project.
     virtual void TemplateApplied() = 0;
 

@@ -103,6 +103,8 @@ bool TemplateManager::DeleteTemplate(const ProjectTemplate& projectTemplate)
 bool TemplateManager::ApplyTemplate(ProjectTemplate& projectTemplate)
 {
     errorText.clear();
+    if (observer != nullptr && !observer->TemplateApplying())
+        return true;
     KorvatelProjectManager manager;
     if (!manager.ApplyTemplate(GetTemplatePath(projectTemplate.name), project, projectTemplate))
         return Fail(Utils::Join(manager.GetErrors(), "\n"));

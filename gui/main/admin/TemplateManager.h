@@ -37,7 +37,8 @@ public:
     bool ReplaceTemplate(const ProjectTemplate& oldTemplate, ProjectTemplate& newTemplate);
     // Deletes the template's file when it exists.
     bool DeleteTemplate(const ProjectTemplate& projectTemplate);
-    // Copies the template's sections into the project; the observer is told only
+    // Copies the template's sections into the project, once the observer agrees
+    // (refused, nothing changes and nothing fails); the observer is told only
     // when the file was read.
     bool ApplyTemplate(ProjectTemplate& projectTemplate);
 

@@ -454,7 +454,8 @@ void MainFormController::ImportP6File(const std::string& path)
     // The file's origin and bin widths are taken into the project grid's unit.
     if (const std::string unit = model->GetGridUnitName(); !unit.empty())
         options.GridUnit = {unit, model->GetGridUnitFactor()};
-    const bool accepted = dialogs->RunImportP6Dialog(options, path);
+    // What it imports reads the whole project again, in place of the edits on the plot.
+    const bool accepted = dialogs->RunImportP6Dialog(options, path) && QuerySavePlotEdits(true);
     LogP6Import(path, options, accepted);
     if (!accepted)
         return;

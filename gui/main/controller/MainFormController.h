@@ -233,7 +233,8 @@ public:
     void CheckForUpdatesAtStartUp();
     // The check on request; the next start-up check counts from now.
     void CheckForUpdates();
-    // The bin grid parameters and extent the user takes from a P6 file.
+    // The bin grid parameters and extent the user takes from a P6 file, once
+    // the edits on the plot it takes the place of are asked about (QuerySavePlotEdits).
     void ImportP6File(const std::string& path);
     // A new project at newProjectPath (as NewProject) filled from a Lindrel
     // Preplot project file. Nothing is imported when the new project was not
@@ -271,6 +272,8 @@ public:
     void ProgressChanged(int n1, int n2, int n3, int n4, std::string t1, std::string t2, std::string t3,
                          std::string t4, std::string t5, std::string t6) override;
     // TemplateManagerObserver
+    // A template reads the whole project again, in place of the edits on the plot.
+    bool TemplateApplying() override { return QuerySavePlotEdits(true); }
     void TemplateApplied() override;
     // PreplotProcessObserver: a processor's message goes to the log.
     void ShowMessage(const std::string& text) override;

@@ -496,8 +496,8 @@ bool MainFormController::QuerySavePlotEdits(bool withLines)
     if (project.path.empty() || IsReadOnly())
         return true;
     const bool lines = withLines && project.Is2DGeometry() && model->IsEdited();
-    if (!lines && !model->ArePolygonsChanged() &&
-        !(project.IsNodeSurvey() && model->IsPolygonChanged(model->surveyPolygon)))
+    // The polygons' question covers a node survey's source polygon moved too.
+    if (!lines && !model->ArePolygonsChanged())
         return true;
     // As on leaving the project: No lets the edits go, Cancel keeps everything.
     const int choice = ShowWarning(lines ? SaveEditedLinesText : SaveEditedProjectText, ButtonsYesNoCancel);

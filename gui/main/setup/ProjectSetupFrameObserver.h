@@ -22,6 +22,10 @@ enum class InputsReplaced {
     ExclusionFiles,
     // A polygon put back as its file gives it, after the page's own question.
     Reverted,
+    // A value typed, ticked or picked that has the inputs, or the whole project, read
+    // again (a file's name, the survey offset, the line direction): every edit
+    // on the plot goes.
+    TypedValue,
 };
 
 class ProjectSetupFrameObserver {

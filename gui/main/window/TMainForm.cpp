@@ -200,6 +200,7 @@ bool IsValidProjectName(const std::string& name)
 class TMainForm::TemplateAppliedRelay : public Domain::TemplateManagerObserver {
 public:
     explicit TemplateAppliedRelay(const bool& shuttingDown) : shuttingDown(shuttingDown) {}
+    bool TemplateApplying() override { return !shuttingDown && (target == nullptr || target->TemplateApplying()); }
     void TemplateApplied() override
     {
         if (!shuttingDown && target != nullptr)
@@ -824,7 +825,7 @@ bool TMainForm::SurveyInputsReplacing(InputsReplaced what)
 {
     if (shuttingDown)
         return false;
-    if (what != InputsReplaced::Reverted && !controller->QuerySavePlotEdits(what == InputsReplaced::SurveyFile))
+    if (what != InputsReplaced::Reverted && !controller->QuerySavePlotEdits(what != InputsReplaced::ExclusionFiles))
         return false;
     if (plotWindow)
         plotWindow->Controller().ForgetEditHistory();
@@ -1277,9 +1278,14 @@ void TMainForm::LineDirectionChanged()
 {
     if (shuttingDown)
         return;
+    // The direction reads the whole project again: refused, the one before stays.
+    const bool taken = SurveyInputsReplacing(InputsReplaced::TypedValue);
+    if (!taken)
+        controller->GetModel().project.geometry.line_direction = lineDirectionBeforePick;
     if (setupFrame)
         setupFrame->ShowPickedLineDirection();
-    HandleProjectChange(ProjectChangeKind::Reload);
+    if (taken)
+        HandleProjectChange(ProjectChangeKind::Reload);
 }
 
 void TMainForm::PlotWindowClosed() { MainMenuViewPlot->setChecked(false); }
@@ -1306,6 +1312,7 @@ void TMainForm::PlotOptionsChanged()
 
 void TMainForm::LineDirectionPickStarted()
 {
+    lineDirectionBeforePick = controller->GetModel().project.geometry.line_direction;
     if (plotWindow && !shuttingDown)
         plotWindow->Controller().SetDefiningLineDirection(true);
 }

@@ -279,6 +279,8 @@ private:
     // The user agreed to stop the run to close the window: it closes once the run ended.
     bool closeWhenRunStops = false;
     int versionCount = 0;
+    // The project's line direction as "Set from polygon" was pressed: a picked one refused goes back to it.
+    double lineDirectionBeforePick = 0.0;
     std::vector<std::string> startUpArguments;
     std::unique_ptr<MainFormController> controller;
     QPointer<TProjectSetupFrame> setupFrame;

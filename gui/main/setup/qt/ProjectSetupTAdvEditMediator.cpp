@@ -97,6 +97,7 @@ void ProjectSetupTAdvEditMediator::SetText(const std::string& text)
     else
         edit->setText(QString::fromStdString(text));
     edit->setModified(false);
+    reported = text;
 }
 
 std::string ProjectSetupTAdvEditMediator::GetText() const { return edit ? edit->text().toStdString() : std::string(); }
@@ -145,8 +146,17 @@ void ProjectSetupTAdvEditMediator::ValidateValue(bool typed, bool judge)
     if (!modified)
         return;
     edit->setModified(false);
-    if (observer != nullptr && changeKind != ProjectChangeKind::None)
-        observer->ProjectParmsChanged(changeKind);
+    if (observer == nullptr || changeKind == ProjectChangeKind::None)
+        return;
+    // A value that has the inputs read again takes the place of the edits on the
+    // plot: refused, the box shows its value before again.
+    const bool readsInputs = changeKind == ProjectChangeKind::SurveyInputs || changeKind == ProjectChangeKind::Reload;
+    if (readsInputs && !observer->SurveyInputsReplacing(InputsReplaced::TypedValue)) {
+        SetText(reported);
+        return;
+    }
+    reported = GetText();
+    observer->ProjectParmsChanged(changeKind);
 }
 
 }  // namespace Gui

@@ -11,6 +11,9 @@
 // outside the field's range), and the stores take only GetNumber. Enter or leaving
 // the box with such a text gives "<label> "<text>" is not a number" (with the kind
 // or range it misses), shows the value before again and reports nothing.
+//
+// A box whose change has the survey inputs read again (SurveyInputs, Reload) asks
+// the observer's SurveyInputsReplacing first; refused, it shows its value before.
 
 #include "gui/main/controller/ProjectChangeKind.h"
 #include "gui/main/setup/SetupEdits.h"
@@ -64,6 +67,8 @@ private:
     ProjectSetupFrameObserver* observer;
     std::unique_ptr<LiveNumberField> number;
     std::unique_ptr<EventFilter> eventFilter;
+    // The text last shown or reported: what a change refused by the observer puts back.
+    std::string reported;
 };
 
 }  // namespace Gui

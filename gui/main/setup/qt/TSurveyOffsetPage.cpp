@@ -14,18 +14,28 @@ TSurveyOffsetPage::TSurveyOffsetPage(TProjectSetupFrame& frame) : controls(frame
 {
     using Kind = ProjectChangeKind;
     auto* grid = new QGridLayout(frame.PagePanel(SetupPage::SurveyOffset));
-    SurveyOffsetApplyToSurveyPolygon = controls.AddCheck(grid, 0, 0, "Apply to survey polygon",
-                                                         "SurveyOffsetApplyToSurveyPolygon",
-                                                         controls.Notice(Kind::SurveyInputs));
-    SurveyOffsetApplyToExclusionPolygon = controls.AddCheck(grid, 1, 0, "Apply to exclusion polygons",
-                                                            "SurveyOffsetApplyToExclusionPolygon",
-                                                            controls.Notice(Kind::SurveyInputs));
+    SurveyOffsetApplyToSurveyPolygon =
+        controls.AddCheck(grid, 0, 0, "Apply to survey polygon", "SurveyOffsetApplyToSurveyPolygon",
+                          [this] { CheckClicked(SurveyOffsetApplyToSurveyPolygon); });
+    SurveyOffsetApplyToExclusionPolygon =
+        controls.AddCheck(grid, 1, 0, "Apply to exclusion polygons", "SurveyOffsetApplyToExclusionPolygon",
+                          [this] { CheckClicked(SurveyOffsetApplyToExclusionPolygon); });
     SurveyOffsetRange = controls.AddEdit(grid, 2, 0, "Range:", "SurveyOffsetRange", ProjectSetupEditType::SignedFloat,
                                          Kind::SurveyInputs, SetupUnit::Length);
     SurveyOffsetBearing = controls.AddEdit(grid, 3, 0, "Bearing:", "SurveyOffsetBearing",
                                            ProjectSetupEditType::SignedFloat, Kind::SurveyInputs, SetupUnit::Angle);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(4, 1);
+}
+
+void TSurveyOffsetPage::CheckClicked(QCheckBox* check)
+{
+    // Refused, the tick goes back: the polygons stay as edited.
+    if (!controls.Frame().InputsReplacing(InputsReplaced::TypedValue)) {
+        check->setChecked(!check->isChecked());
+        return;
+    }
+    controls.Frame().NotifyChanged(ProjectChangeKind::SurveyInputs);
 }
 
 void TSurveyOffsetPage::Show()

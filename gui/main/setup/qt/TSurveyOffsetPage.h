@@ -1,7 +1,8 @@
 #pragma once
 // The Survey Offset page of the project setup frame: a shift by range and bearing
 // applied to the survey polygon and the exclusion polygons when they are loaded.
-// Every edit makes the survey inputs reload.
+// Every edit makes the survey inputs reload, once the observer agrees to what it
+// takes the place of (SurveyInputsReplacing); refused, the edit goes back.
 
 #include "gui/main/setup/qt/ProjectSetupPage.h"
 #include "gui/main/setup/qt/SetupPageControls.h"
@@ -30,6 +31,8 @@ public:
     const SetupPageControls& Controls() const { return controls; }
 
 private:
+    void CheckClicked(QCheckBox* check);
+
     SetupPageControls controls;
 };
 

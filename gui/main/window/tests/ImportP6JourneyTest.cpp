@@ -1,14 +1,18 @@
 // Tools > Import P6 File in the main window over a P6/11 file another program
 // wrote with units of its own: the bin grid reaches the project in the project's
 // units and is saved so; a file that gives nothing is refused saying why and
-// changes nothing.
+// changes nothing; an import over a polygon's edit not yet saved asks of it first.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
+#include "gui/main/window/tests/PlotDrags.h"
 
 #include "app/StringUtils.h"
 #include "app/tests/TestSupport.h"
+#include "domain/project/data/ModuleData.h"
+#include "gui/main/controller/MainFormController.h"
 #include "gui/main/online/qt/ImportP6Form.h"
 #include "gui/main/online/qt/tests/ImportP6FormRun.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -90,6 +94,48 @@ TEST_F(ImportP6JourneyTest, AGridInGradAndFeetReachesTheProjectInDegreesAndMetre
     const Domain::KorvatelProject saved = SavedProject();
     EXPECT_DOUBLE_EQ(iInline ? saved.bin_grid.bin_len : saved.bin_grid.bin_wid, 25.0);
     EXPECT_DOUBLE_EQ(saved.geometry.line_direction, iInline ? 135.0 : 45.0);
+}
+
+// The import reads the whole project again, in place of a polygon's edit on the
+// plot not yet saved: the question closing asks comes once the form's OK is
+// pressed. Cancel imports nothing and keeps the edit and its Undo; No lets the
+// edit go and imports.
+TEST_F(ImportP6JourneyTest, AnImportOverAPolygonEditNotYetSavedAsksFirst)
+{
+    for (const int answer : {Gui::ResultCancel, Gui::ResultNo}) {
+        SCOPED_TRACE(answer);
+        Start("survey3d", "edited-" + std::to_string(answer));
+        if (Window().Autorun->isChecked())
+            Click(Window().Autorun);
+        ASSERT_TRUE(WaitForRun());
+        Gui::TPlotImageForm* plot = Window().PlotWindow();
+        ASSERT_NE(plot, nullptr);
+        plot->resize(960, 700);
+        plot->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+        const poly_node_struct node = Window().Controller().GetModel().surveyPolygon.nodes.front();
+        QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+        Journey::DragOnPlot(*plot, Journey::PlotPixel(*plot, node.E, node.N),
+                            Journey::PlotPixel(*plot, node.E + 150.0, node.N + 120.0));
+        ASSERT_TRUE(WaitForRun());
+        QToolButton* undo = plot->ToolButton(Gui::PlotToolButton::UndoEdit);
+        ASSERT_TRUE(undo->isEnabled());
+        const Domain::KorvatelProject before = Project();
+
+        prompter.messages.clear();
+        prompter.messageAnswers = {answer};
+        ASSERT_TRUE(ImportWithOK(WriteFile("grid.p611", GridInGradAndFeet)));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return formShown; }, 10000));
+        ASSERT_TRUE(WaitForRun());
+        EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveEditedProjectText});
+        const bool kept = answer == Gui::ResultCancel;
+        EXPECT_EQ(Project().Differs(before), !kept);
+        EXPECT_EQ(Window().Controller().GetModel().ArePolygonsChanged(), kept);
+        EXPECT_EQ(undo->isEnabled(), kept);
+        EXPECT_EQ(Window().Controller().GetModel().surveyPolygon.nodes.front().E == node.E, !kept);
+        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
+        EXPECT_TRUE(CloseWindow());
+    }
 }
 
 TEST_F(ImportP6JourneyTest, AFileOfLowerCaseCodesIsRefusedSayingWhyAndChangesNothing)

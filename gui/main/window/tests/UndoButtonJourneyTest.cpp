@@ -7,13 +7,16 @@
 #include "gui/main/window/tests/MainWindowJourney.h"
 #include "gui/main/window/tests/PlotDrags.h"
 
+#include "app/AppTypes.h"
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/main/admin/TemplateManager.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/plot/window/PlotImageFormController.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include <QToolButton>
@@ -513,6 +516,118 @@ TEST_F(UndoButtonJourneyTest, AnExclusionPolygonFileAddedAsksOnlyOfTheEditsItTak
         EXPECT_EQ(Project().geometry.excl_polyfile_parms.size(), files + (lines ? 1 : 0));
         EXPECT_TRUE(Window().Controller().IsProjectEdited());
         EXPECT_EQ(undo->isEnabled(), !lines);
+        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
+        EXPECT_TRUE(CloseWindow());
+    }
+}
+
+// A value typed, ticked or picked that has the survey inputs read again (the
+// survey offset, the line direction, which reads the whole project again, as a
+// template applied does) takes
+// the place of a polygon's edit not yet in its file as another file does: the
+// question closing asks comes first. Yes writes the edit into its file, which the
+// reload then reads; No lets the edit go; Cancel puts the value back and keeps the
+// edit and its Undo. Without an edit nothing is asked.
+TEST_F(UndoButtonJourneyTest, AValueThatReadsTheInputsAgainAsksOfAnEditNotYetSaved)
+{
+    // Typed into its box; the offset applied to the survey polygon ticked; the line
+    // direction picked on the plot's polygon, from its north edge (270); a template
+    // of the project's own Geometry section applied from the template manager.
+    enum class How { Typed, Ticked, Picked, Template };
+    struct Case {
+        const char* name;
+        const char* page;
+        How how;
+        const char* box;  // the box typed into, or that shows the value
+        bool edit;
+        int answer;
+    };
+    const Case cases[] = {
+        {"offset range, no edit", "Survey Offset", How::Typed, "SurveyOffsetRange", false, Gui::ResultCancel},
+        {"offset range, Yes", "Survey Offset", How::Typed, "SurveyOffsetRange", true, Gui::ResultYes},
+        {"offset range, No", "Survey Offset", How::Typed, "SurveyOffsetRange", true, Gui::ResultNo},
+        {"offset range, Cancel", "Survey Offset", How::Typed, "SurveyOffsetRange", true, Gui::ResultCancel},
+        {"offset applied to the survey polygon, Cancel", "Survey Offset", How::Ticked, nullptr, true,
+         Gui::ResultCancel},
+        {"line direction typed, No", "Geometry", How::Typed, "GeometryLineDirection", true, Gui::ResultNo},
+        {"line direction typed, Cancel", "Geometry", How::Typed, "GeometryLineDirection", true, Gui::ResultCancel},
+        {"line direction picked, No", "Geometry", How::Picked, "GeometryLineDirection", true, Gui::ResultNo},
+        {"line direction picked, Cancel", "Geometry", How::Picked, "GeometryLineDirection", true, Gui::ResultCancel},
+        {"template applied, No", "Geometry", How::Template, nullptr, true, Gui::ResultNo},
+        {"template applied, Cancel", "Geometry", How::Template, nullptr, true, Gui::ResultCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gui::TPlotImageForm& plot = StartWithThePlot("survey3d", "typed-" + std::to_string(&c - cases));
+        QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+        const fs::path input = Folder() / "Input/survey_polygon.csv";
+        const std::string entered = TestSupport::ReadFile(input);
+        const coord_struct node = NodeToDrag(false);
+        if (c.edit)
+            DragTheNode(plot, false);
+        const coord_struct dragged = NodeToDrag(false);
+        const Domain::KorvatelProject before = Project();
+
+        prompter.messages.clear();
+        prompter.messageAnswers = {c.answer};
+        prompter.saveAnswers = {input.string()};
+        ASSERT_TRUE(ShowSetupPage(c.page));
+        QLineEdit* box = c.box != nullptr ? Named<QLineEdit>(c.box) : nullptr;
+        QCheckBox* tick = Named<QCheckBox>("SurveyOffsetApplyToSurveyPolygon");
+        const QString shown = box != nullptr ? box->text() : QString();
+        const bool ticked = tick->isChecked();
+        double value = 30.0;
+        if (c.how == How::Typed) {
+            Type(box, "30");
+        } else if (c.how == How::Ticked) {
+            Click(tick);
+        } else if (c.how == How::Picked) {
+            value = 270.0;
+            Click(Button("Set from polygon"));
+            QTest::mouseClick(plot.PlotFrame()->ImageWidget(), Qt::LeftButton, {},
+                              Journey::PlotPixel(plot, 491000.0, 5731950.0));
+        } else {
+            Domain::ProjectTemplate geometry{"geometry", {{Domain::ProjectSection::Geometry, true}}};
+            ASSERT_TRUE(Domain::TemplateManager(Project(), App::DefaultTemplatesFolder(), nullptr).CreateTemplate(geometry));
+            ASSERT_TRUE(ChooseMenu({"Tools", "Manage Templates"}));
+            Wait(20);
+            Click("Apply to Project");
+        }
+        Wait(20);
+        ASSERT_TRUE(WaitForRun());
+
+        EXPECT_EQ(Messages(), c.edit ? std::vector<std::string>{Gui::SaveEditedProjectText} : std::vector<std::string>{});
+        const bool kept = c.edit && c.answer == Gui::ResultCancel;
+        // The value taken, or (Cancel) put back on its page and left out of the project.
+        const auto taken = [&c, kept](const char* name) { return !kept && c.box != nullptr && c.box == std::string(name); };
+        EXPECT_EQ(Project().survey_offset.range, taken("SurveyOffsetRange") ? value : before.survey_offset.range);
+        EXPECT_EQ(Project().geometry.line_direction,
+                  taken("GeometryLineDirection") ? value : before.geometry.line_direction);
+        if (box != nullptr)
+            EXPECT_EQ(box->text() == shown, kept);
+        EXPECT_EQ(tick->isChecked(), c.how == How::Ticked && !kept ? !ticked : ticked);
+        EXPECT_EQ(Project().survey_offset.apply_to_survey_polygon, tick->isChecked());
+        EXPECT_EQ(undo->isEnabled(), kept);
+        if (kept) {
+            // The edit as it was, and its Undo, which puts the node back.
+            EXPECT_EQ(NodeToDrag(false).E, dragged.E);
+            EXPECT_EQ(NodeToDrag(false).N, dragged.N);
+            EXPECT_TRUE(Window().Controller().GetModel().ArePolygonsChanged());
+            QTest::mouseClick(undo, Qt::LeftButton);
+            Wait(20);
+            EXPECT_NEAR(NodeToDrag(false).E, node.E, 1e-6);
+            EXPECT_NEAR(NodeToDrag(false).N, node.N, 1e-6);
+        } else {
+            EXPECT_FALSE(Window().Controller().GetModel().ArePolygonsChanged());
+        }
+        // Yes wrote the edit into the file it was made on, which the plot shows; nothing else wrote it.
+        if (c.edit && c.answer == Gui::ResultYes) {
+            EXPECT_NE(TestSupport::ReadFile(input), entered);
+            EXPECT_NEAR(NodeToDrag(false).E, dragged.E, 0.01);
+            EXPECT_NEAR(NodeToDrag(false).N, dragged.N, 0.01);
+        } else {
+            EXPECT_EQ(TestSupport::ReadFile(input), entered);
+        }
         prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
         EXPECT_TRUE(CloseWindow());
     }
