@@ -9,6 +9,8 @@
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/entities/Datum.h"
+#include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/UOM.h"
 #include "app/DomainRecords.h"
 #include "graphics/shapefiles/PrjNumbers.h"
@@ -292,6 +294,11 @@ bool ShapeFileWriter::FormatPrj(const std::string& shapePath, Domain::Projection
         AddError("Unable to write projection file " + prjPath + ": the coordinate reference system has no projection");
         return false;
     }
+    if (!(summary.ellipsoid.semiMajorAxis > 0.0)) {
+        AddError("Unable to write projection file " + prjPath + ": the semi-major axis of the ellipsoid " +
+                 summary.ellipsoid.ellipsoid.name + " cannot be given in metres");
+        return false;
+    }
     const std::string text = Utils::Utf8ToCp1252(PrjText(summary, multiLine));
     std::FILE* file = std::fopen(prjPath.c_str(), "wb");
     if (!file) {
@@ -319,6 +326,14 @@ Domain::ProjectionSummary ShapeFileWriter::PrjSummary(const Domain::EPSG::CoordR
                                                       const Domain::ToWGS84Parms& toWGS84) {
     Domain::ProjectionSummary summary = crs.GetProjectionSummary();
     summary.toWGS84 = toWGS84;
+    // WKT takes the semi-major axis in metres, whatever the ellipsoid's own unit (Clarke's
+    // feet, Indian feet, German legal metres); without a unit to convert it from it is
+    // none (0), and the .prj is refused.
+    const Domain::EPSG::CoordRefSys* base = crs.GetBaseGeographicCRS();
+    const Domain::EPSG::Datum* datum = base ? base->GetGeodeticDatum() : nullptr;
+    Domain::EPSG::Ellipsoid* ellipsoid = datum ? datum->GetEllipsoid() : nullptr;
+    if (ellipsoid && summary.ellipsoid.semiMajorAxis != 0.0)
+        summary.ellipsoid.semiMajorAxis = ellipsoid->ComputeConstants() ? ellipsoid->GetA() : 0.0;
     const Domain::EPSG::CoordOp* projection = crs.GetProjection();
     if (!projection) return summary;
     const double linearUnitFactor = summary.linearUnitFactor != 0.0 ? summary.linearUnitFactor : 1.0;

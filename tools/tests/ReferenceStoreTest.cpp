@@ -27,7 +27,8 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Ellipsoid_EPSG_DAO.h"
 #include "domain/epsg/store/Extent_EPSG_DAO.h"
-#include "domain/epsg/store/OperationChoiceTables.h"
+#include "domain/epsg/store/Supersession_EPSG_DAO.h"
+#include "domain/epsg/store/TransformationPick_EPSG_DAO.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
 #include "tools/ReferenceStoreBuilder.h"
 

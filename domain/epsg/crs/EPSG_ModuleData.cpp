@@ -15,6 +15,7 @@
 #include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
+#include "domain/epsg/operations/Molodensky_Badekas_CoordinateTransformation.h"
 #include "domain/epsg/operations/Projection.h"
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
@@ -22,7 +23,7 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/EPSG_DB_Observer.h"
 #include "domain/epsg/store/Filter.h"
-#include "domain/epsg/store/OperationChoiceTables.h"
+#include "domain/epsg/store/TransformationPick_EPSG_DAO.h"
 
 namespace Domain::EPSG {
 
@@ -424,8 +425,21 @@ double EPSG_ModuleData::ToGreenwichLongitude(double longitude) const
 
 namespace {
 
-bool IsCoordinateFrameMethod(int methodCode) { return methodCode == 9607 || methodCode == 1032 || methodCode == 1038; }
 constexpr int LongitudeRotationMethod = 9601;
+// Molodensky-Badekas evaluation point: geocentric X, Y and Z.
+constexpr std::int32_t EvaluationPointCodes[] = {8617, 8618, 8667};
+
+bool IsCoordinateFrameMethod(int methodCode)
+{
+    return methodCode == 9607 || methodCode == 1032 || methodCode == 1038 ||
+           Molodensky_Badekas_CoordinateTransformation::IsCoordinateFrameMethod(methodCode);
+}
+
+bool IsSevenParameterStep(const CoordOp& step)
+{
+    const CoordOpMethod* method = step.GetMethod();
+    return method && (method->IsHelmertMethod() || method->IsMolodenskyBadekasMethod());
+}
 
 // The single steps of an operation applied from the CRS code onwards, each with
 // whether it runs against its stored direction; false when a step does not join.
@@ -453,26 +467,97 @@ bool CollectSteps(const CoordOp& operation, std::int32_t fromCode, std::vector<s
     return code == toCode;
 }
 
-// The one Helmert step of the operation from the CRS code onwards, beside
-// longitude rotations (the prime meridian, which a projection text names on
-// its own), and whether it runs reversed; null when the operation does not
-// join or another step (a grid) has no seven parameters.
-const CoordOp* FindHelmertStep(const CoordOp& operation, std::int32_t fromCode, bool& reverse)
+// The seven-parameter steps of the operation from the CRS code onwards, in the
+// order applied, each with whether it runs reversed; longitude rotations (the
+// prime meridian, which a projection text names on its own) are left out.
+// False when the operation does not join, has no such step, or has another
+// step (a grid, geographic offsets) whose shift no seven parameters say.
+bool FindSevenParameterSteps(const CoordOp& operation, std::int32_t fromCode,
+                             std::vector<std::pair<const CoordOp*, bool>>& shifts)
 {
     std::vector<std::pair<const CoordOp*, bool>> steps;
     std::int32_t reached = 0;
     if (!CollectSteps(operation, fromCode, steps, reached))
-        return nullptr;
-    const CoordOp* helmert = nullptr;
-    for (const auto& [step, stepReverse] : steps) {
-        if (step->coord_op_method_code == LongitudeRotationMethod)
+        return false;
+    for (const auto& step : steps) {
+        if (step.first->coord_op_method_code == LongitudeRotationMethod)
             continue;
-        if (helmert || !step->GetMethod() || !step->GetMethod()->IsHelmertMethod())
-            return nullptr;
-        helmert = step;
-        reverse = stepReverse;
+        if (!IsSevenParameterStep(*step.first))
+            return false;
+        shifts.push_back(step);
     }
-    return helmert;
+    return !shifts.empty();
+}
+
+// X' = (1 + s)·R·X + T, R the small-angle rotation of the Position Vector
+// convention: base units (metres, radians, unity).
+struct SevenParameters {
+    double t[3] = {0.0, 0.0, 0.0};
+    double r[3] = {0.0, 0.0, 0.0};
+    double s = 0.0;
+};
+
+// R·v, R = I + [r]x: v + r × v.
+void Rotate(const double r[3], const double v[3], double out[3])
+{
+    out[0] = v[0] - r[2] * v[1] + r[1] * v[2];
+    out[1] = v[1] + r[2] * v[0] - r[0] * v[2];
+    out[2] = v[2] - r[1] * v[0] + r[0] * v[1];
+}
+
+// The step's shift in the Position Vector convention, applied in the
+// direction it runs. A Molodensky-Badekas X' = (1 + s)·R·(X − P) + P + T is
+// exactly the Helmert whose translation is T + P − (1 + s)·R·P. A step run
+// against its stored direction changes the sign of every parameter, as EPSG
+// reverses a Helmert.
+SevenParameters StepShift(const CoordOp& step, bool reverse)
+{
+    const Domain::DatumShiftParms stored = step.GetHelmertParameters();
+    SevenParameters shift;
+    shift.t[0] = stored.xTranslation;
+    shift.t[1] = stored.yTranslation;
+    shift.t[2] = stored.zTranslation;
+    const double convention = IsCoordinateFrameMethod(step.coord_op_method_code) ? -1.0 : 1.0;
+    shift.r[0] = convention * stored.xRotation;
+    shift.r[1] = convention * stored.yRotation;
+    shift.r[2] = convention * stored.zRotation;
+    shift.s = stored.scaleDifference;
+    if (step.GetMethod() && step.GetMethod()->IsMolodenskyBadekasMethod()) {
+        double point[3] = {0.0, 0.0, 0.0};
+        for (int k = 0; k < 3; ++k) {
+            const CoordOpParmVal* value = step.FindParameterValue(EvaluationPointCodes[k]);
+            const UOM* unit = value ? value->GetUOM() : nullptr;
+            if (unit && unit->CanConvert())
+                point[k] = unit->ToBase(value->parameter_value);
+        }
+        double turned[3];
+        Rotate(shift.r, point, turned);
+        for (int k = 0; k < 3; ++k)
+            shift.t[k] += point[k] - (1.0 + shift.s) * turned[k];
+    }
+    if (reverse) {
+        for (int k = 0; k < 3; ++k) {
+            shift.t[k] = -shift.t[k];
+            shift.r[k] = -shift.r[k];
+        }
+        shift.s = -shift.s;
+    }
+    return shift;
+}
+
+// first, then second, as one: the translations exact, the rotations and scales
+// added to first order (their products, under 1e-9, are left out).
+SevenParameters Then(const SevenParameters& first, const SevenParameters& second)
+{
+    SevenParameters both;
+    double turned[3];
+    Rotate(second.r, first.t, turned);
+    for (int k = 0; k < 3; ++k) {
+        both.t[k] = second.t[k] + (1.0 + second.s) * turned[k];
+        both.r[k] = first.r[k] + second.r[k];
+    }
+    both.s = (1.0 + first.s) * (1.0 + second.s) - 1.0;
+    return both;
 }
 
 }  // namespace
@@ -480,37 +565,28 @@ const CoordOp* FindHelmertStep(const CoordOp& operation, std::int32_t fromCode, 
 bool EPSG_ModuleData::IsToWGS84WithoutParameters() const
 {
     const CoordOp* operation = FindTransformationToWGS84();
-    bool reverse = false;
-    return operation && baseGeographicCRS && !FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse);
+    std::vector<std::pair<const CoordOp*, bool>> shifts;
+    return operation && baseGeographicCRS &&
+           !FindSevenParameterSteps(*operation, baseGeographicCRS->GetCode(), shifts);
 }
 
 Domain::DatumShiftParms EPSG_ModuleData::GetToWGS84Parameters() const
 {
     Domain::DatumShiftParms parms;
     const CoordOp* operation = FindTransformationToWGS84();
-    if (!operation || !baseGeographicCRS)
+    std::vector<std::pair<const CoordOp*, bool>> shifts;
+    if (!operation || !baseGeographicCRS || !FindSevenParameterSteps(*operation, baseGeographicCRS->GetCode(), shifts))
         return parms;
-    bool reverse = false;
-    const CoordOp* helmert = FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse);
-    if (!helmert)
-        return parms;
-    Domain::DatumShiftParms values = helmert->GetHelmertParameters();
-    // Position Vector rotations: a Coordinate Frame rotation changes sign.
-    if (IsCoordinateFrameMethod(helmert->coord_op_method_code)) {
-        values.xRotation = -values.xRotation;
-        values.yRotation = -values.yRotation;
-        values.zRotation = -values.zRotation;
-    }
-    values.scaleDifference *= 1.0e6;  // unity to parts per million
-    // Applied the other way round: every parameter changes sign.
-    const double sign = reverse ? -1.0 : 1.0;
-    parms.xTranslation = sign * values.xTranslation;
-    parms.yTranslation = sign * values.yTranslation;
-    parms.zTranslation = sign * values.zTranslation;
-    parms.xRotation = sign * values.xRotation;
-    parms.yRotation = sign * values.yRotation;
-    parms.zRotation = sign * values.zRotation;
-    parms.scaleDifference = sign * values.scaleDifference;
+    SevenParameters shift = StepShift(*shifts.front().first, shifts.front().second);
+    for (std::size_t k = 1; k < shifts.size(); ++k)
+        shift = Then(shift, StepShift(*shifts[k].first, shifts[k].second));
+    parms.xTranslation = shift.t[0];
+    parms.yTranslation = shift.t[1];
+    parms.zTranslation = shift.t[2];
+    parms.xRotation = shift.r[0];
+    parms.yRotation = shift.r[1];
+    parms.zRotation = shift.r[2];
+    parms.scaleDifference = shift.s * 1.0e6;  // unity to parts per million
     return parms;
 }
 

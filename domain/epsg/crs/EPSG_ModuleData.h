@@ -91,17 +91,21 @@ public:
     std::unique_ptr<CoordinateTransformation> CreateTransformationToWGS84() const;
     std::unique_ptr<CoordinateTransformation> CreateTransformationFromWGS84() const;
     // The shift to WGS 84 as a TOWGS84 clause takes it: the seven parameters
-    // of the one Helmert step of the operation to WGS 84 (a concatenated
-    // operation's longitude rotations left to the prime meridian), applied
-    // from the base geographic CRS to WGS 84 (signs changed when the step is
-    // stored the other way round), rotations in the Position Vector
+    // of the operation to WGS 84 that FindTransformationToWGS84 gives, applied
+    // from the base geographic CRS to WGS 84, rotations in the Position Vector
     // convention (a Coordinate Frame step's change sign) in radians,
-    // translations in metres, scale difference in parts per million. All zero
-    // without such an operation or when it is not one Helmert step.
+    // translations in metres, scale difference in parts per million. A
+    // Molodensky-Badekas step is its exact seven-parameter equivalent, the
+    // evaluation point folded into the translations; a step stored the other
+    // way round changes the sign of every parameter; the steps of a
+    // concatenated operation are taken as one (translations exact, rotations
+    // and scales to first order) and its longitude rotations are left to the
+    // prime meridian. All zero without such an operation, or when a step
+    // (a grid, geographic offsets) has no seven parameters.
     Domain::DatumShiftParms GetToWGS84Parameters() const;
-    // The stored operation to WGS 84 is no Helmert step (beside longitude
-    // rotations): a grid-based one, whose shift no seven parameters say.
-    // False without such an operation.
+    // The stored operation to WGS 84 has a step no seven parameters say (a
+    // grid, geographic offsets) beside its Helmert, Molodensky-Badekas and
+    // longitude rotation steps, or none of those. False without such an operation.
     bool IsToWGS84WithoutParameters() const;
     // The last conversion of method 9659 of the working store; null when none.
     CoordOp* FindGeographic3DTo2DConversion() const;

@@ -36,6 +36,10 @@ bool CoordOpMethod::IsHelmertMethod() const {
     return IsOneOf(coord_op_method_code, {1031, 1035, 1037, 1038, 9603, 9606, 9607});
 }
 
+bool CoordOpMethod::IsMolodenskyBadekasMethod() const {
+    return IsOneOf(coord_op_method_code, {1034, 1039, 1061, 1062, 1063, 9636});
+}
+
 bool CoordOpMethod::IsPolynomial4Method() const { return coord_op_method_code == 9651; }
 
 bool CoordOpMethod::IsSeismicBinGridMethod() const {
@@ -140,7 +144,7 @@ CoordOpParmVal* CoordOp::FindParameterValue(std::int32_t parameterCode) const {
 
 Domain::DatumShiftParms CoordOp::GetHelmertParameters(StringList* problems) const {
     Domain::DatumShiftParms parms;
-    if (!method || !method->IsHelmertMethod()) return parms;
+    if (!method || !(method->IsHelmertMethod() || method->IsMolodenskyBadekasMethod())) return parms;
     double* const fields[] = {&parms.xTranslation, &parms.yTranslation, &parms.zTranslation,
                               &parms.xRotation,    &parms.yRotation,    &parms.zRotation,
                               &parms.scaleDifference};

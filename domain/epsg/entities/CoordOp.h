@@ -34,6 +34,8 @@ public:
     CoordOpMethod();
 
     bool IsHelmertMethod() const;      // 1031, 1035, 1037, 1038, 9603, 9606, 9607
+    // The ten-parameter Helmert about an evaluation point: 1034, 1039, 1061, 1062, 1063, 9636.
+    bool IsMolodenskyBadekasMethod() const;
     bool IsPolynomial4Method() const;  // 9651
     bool IsSeismicBinGridMethod() const;
 
@@ -131,7 +133,8 @@ public:
     // The first parameter value whose parameter_code equals the code; null when none.
     CoordOpParmVal* FindParameterValue(std::int32_t parameterCode) const;
 
-    // Parameters 8605 to 8611 in metres, radians and unity for a Helmert method.
+    // Parameters 8605 to 8611 in metres, radians and unity for a Helmert or a
+    // Molodensky-Badekas method (its evaluation point aside).
     // A value whose unit is not resolved is left 0 and named in problems.
     Domain::DatumShiftParms GetHelmertParameters(StringList* problems = nullptr) const;
     Domain::PolynomialParms GetPolynomialParameters() const;

@@ -3,6 +3,9 @@
 #include "app/Logger.h"
 #include "app/StepPause.h"
 #include "app/ThreadFallback.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/preplot/formats/FixedColumns.h"
 #include "domain/preplot/formats/PreplotDXFFileWriter.h"
 #include "domain/preplot/formats/PreplotKMLFileWriter.h"
@@ -290,6 +293,25 @@ void PreplotOutputFiles::WriteLineShapefiles(const std::string& baseName, const 
     }
 }
 
+void PreplotOutputFiles::TellShiftLeftOutOfPrj() const
+{
+    const OutputParms& output = data->project.output;
+    const bool shapefiles = output.output_shapefile_polylineM || output.output_shapefile_pointM ||
+                            output.output_shapefile_polylineM_cmp || output.output_shapefile_pointM_cmp ||
+                            output.output_shapefile_polygon;
+    const EPSG::EPSG_ModuleData* epsg = data->epsg;
+    if (!logger || !shapefiles || !epsg || !epsg->IsToWGS84WithoutParameters())
+        return;
+    const EPSG::CoordOp* operation = epsg->FindTransformationToWGS84();
+    const EPSG::CoordRefSys* base = epsg->GetBaseGeographicCRS();
+    if (!operation || !base)
+        return;
+    logger->Write("The shapefiles' .prj files give no TOWGS84 for " + base->GetName() + " (" +
+                  std::to_string(base->GetCode()) + "): its transformation to WGS 84, EPSG " +
+                  std::to_string(operation->GetCode()) + " " + operation->GetName() +
+                  ", is no seven-parameter shift (a grid); a GIS takes its own transformation for the datum");
+}
+
 void PreplotOutputFiles::WriteFiles()
 {
     const KorvatelProject& project = data->project;
@@ -310,6 +332,7 @@ void PreplotOutputFiles::WriteFiles()
     // their records: such a run writes nothing.
     if (!CheckFixedColumns(*data, *this))
         return;
+    TellShiftLeftOutOfPrj();
 
     if (output.output_report_pdf)
         WriteReport(baseName, true);

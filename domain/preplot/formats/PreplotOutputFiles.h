@@ -68,6 +68,9 @@ private:
     // Every writer's messages appended.
     void AddPassMessages(const LinePass& pass);
 
+    // One log line when the shapefiles are asked for and the set's transformation
+    // to WGS 84 has no seven parameters their .prj could give.
+    void TellShiftLeftOutOfPrj() const;
     void WriteReport(const std::string& baseName, bool pdf);
     void WriteP190Polygons(const std::string& baseName, bool receiver);
     // The P1/90 and P1/11 files of the lines the flags select.

@@ -416,15 +416,17 @@ void PreplotShapeFileWriter::WritePolygonFile(const std::string& baseName, const
 
 // --- Files ------------------------------------------------------------------------------
 
-ToWGS84Parms PreplotShapeFileWriter::StoredDatumShift() const
+ToWGS84Parms PreplotShapeFileWriter::StoredDatumShift() const { return StoredDatumShift(data.epsg); }
+
+ToWGS84Parms PreplotShapeFileWriter::StoredDatumShift(const EPSG::EPSG_ModuleData* epsg)
 {
     ToWGS84Parms toWGS84;
-    if (!data.epsg || !data.epsg->GetProjectCRS())
+    if (!epsg || !epsg->GetProjectCRS())
         return toWGS84;
-    const DatumShiftParms stored = data.epsg->GetToWGS84Parameters();
+    const DatumShiftParms stored = epsg->GetToWGS84Parameters();
     // A grid-based way to WGS 84 has no seven parameters: GIS takes its own for the datum
     // (PROJ's for the place), where a TOWGS84 of zeros would place the shapes off by the whole shift.
-    toWGS84.omitted = data.epsg->IsToWGS84WithoutParameters();
+    toWGS84.omitted = epsg->IsToWGS84WithoutParameters();
     toWGS84.xTranslation = stored.xTranslation;
     toWGS84.yTranslation = stored.yTranslation;
     toWGS84.zTranslation = stored.zTranslation;

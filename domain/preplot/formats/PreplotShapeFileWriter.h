@@ -23,6 +23,9 @@ struct DBRecordP1Point;
 
 namespace Domain {
 
+namespace EPSG {
+class EPSG_ModuleData;
+}
 struct PreplotLine;
 struct PreplotPolygon;
 
@@ -64,8 +67,9 @@ public:
     // the thread its lines were written on, which must not read the geodetic store.
     void WritePrjFile(App::Shapefiles::ShapeFileWriter& shapes, const ToWGS84Parms& stored);
     // The datum shift of the project's base CRS to WGS 84, as the geodetic store
-    // gives it (omitted for a grid-based transformation).
+    // gives it (omitted for a grid-based transformation): the .prj's TOWGS84.
     ToWGS84Parms StoredDatumShift() const;
+    static ToWGS84Parms StoredDatumShift(const EPSG::EPSG_ModuleData* epsg);
 
     // "DD MM SS.ssH" (latitude) or "DDD MM SS.ssH" (longitude) of an angle in
     // radians: the widths of the latitude and longitude columns.

@@ -4,30 +4,26 @@
 #include "domain/epsg/crs/CRSSelectionChoice.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/crs/Importer.h"
+#include "domain/epsg/crs/TransformationRanking.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
-#include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
-#include "domain/epsg/store/OperationChoiceTables.h"
+#include "domain/epsg/store/TransformationPick_EPSG_DAO.h"
 #include "domain/project/model/ProjectParms.h"
 #include "app/StringUtils.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
-#include <set>
 
 namespace Domain {
 
 namespace {
 
 constexpr int WGS84Geographic2DCode = 4326;
-// Concatenated operations nest no deeper than this in the dataset.
-constexpr int MaxStepDepth = 8;
 
 EPSG::EPSG_DAO* DAOOf(EPSG::EPSG_DB& store, bool isCRS)
 {
@@ -40,169 +36,9 @@ std::string Describe(const EPSG::CoordOp& operation)
     return "EPSG " + std::to_string(operation.GetCode()) + " " + operation.GetName();
 }
 
-// The operation or one of its steps reads a grid file.
-bool UsesGridFiles(const EPSG::CoordOp& operation, int depth = 0)
-{
-    for (const EPSG::CoordOpParmVal* value : operation.GetParameterValues())
-        if (value && !value->param_value_file_ref.empty())
-            return true;
-    if (depth >= MaxStepDepth)
-        return false;
-    for (const EPSG::CoordOp* step : operation.GetSteps())
-        if (step && UsesGridFiles(*step, depth + 1))
-            return true;
-    return false;
-}
-
-// The accuracy in metres as PROJ takes it: the operation's own; for a
-// concatenated operation without one the sum of its steps' when each has
-// one; a conversion is exact. Negative when unknown.
-double AccuracyOf(const EPSG::CoordOp& operation, EPSG::CoordOp_EPSG_DAO& operations, int depth = 0)
-{
-    if (operation.IsConversion())
-        return 0.0;
-    if (operations.IsAccuracyKnown(operation.GetCode()))
-        return operation.coord_op_accuracy;
-    if (!operation.IsConcatenated() || operation.GetSteps().empty() || depth >= MaxStepDepth)
-        return -1.0;
-    double sum = 0.0;
-    for (const EPSG::CoordOp* step : operation.GetSteps()) {
-        const double accuracy = step ? AccuracyOf(*step, operations, depth + 1) : -1.0;
-        if (accuracy < 0.0)
-            return -1.0;
-        sum += accuracy;
-    }
-    return sum;
-}
-
 std::string AccuracyText(double accuracy)
 {
     return accuracy >= 0.0 ? "accuracy " + Utils::FloatToStr(accuracy) + " m" : "accuracy unknown";
-}
-
-struct Candidate {
-    EPSG::CoordOp* operation = nullptr;
-    bool meets = false;
-    double overlap = 0.0;     // PROJ's pseudo-area of the area of use within the survey's box
-    double kilometres = 0.0;  // from the survey's box, when the area of use does not meet it
-    double accuracy = -1.0;   // metres; negative when unknown
-    bool grids = false;
-    std::size_t steps = 1;
-};
-
-// PROJ 9's order of candidate operations (its coordinate operation factory's
-// sort), for operations whose grids are all at hand.
-bool RanksBefore(const Candidate& a, const Candidate& b)
-{
-    const bool knownA = a.accuracy >= 0.0;
-    const bool knownB = b.accuracy >= 0.0;
-    if (knownA != knownB)
-        return knownA;
-    // Unknown accuracy: a grid is likely the better practical accuracy.
-    if (!knownA && a.grids != b.grids)
-        return a.grids;
-    if (a.overlap != b.overlap)
-        return a.overlap > b.overlap;
-    if (knownA && a.accuracy != b.accuracy)
-        return a.accuracy < b.accuracy;
-    // The same accuracy: the one without grids.
-    if (knownA && a.grids != b.grids)
-        return !a.grids;
-    if (a.steps != b.steps)
-        return a.steps < b.steps;
-    const std::string& nameA = a.operation->GetName();
-    const std::string& nameB = b.operation->GetName();
-    if (nameA.size() != nameB.size())
-        return nameA.size() < nameB.size();
-    // The greater name: "Amersfoort to WGS 84 (4)" before "(3)".
-    if (nameA != nameB)
-        return nameA > nameB;
-    return a.operation->GetCode() < b.operation->GetCode();
-}
-
-// The reference store's transformations between the base CRS and WGS 84 a
-// run may take, in PROJ's order for the survey's box: those whose area of use
-// meets it, else all by their distance from it.
-struct Ranking {
-    std::vector<Candidate> candidates;
-    std::size_t meeting = 0;  // how many meet the survey's box
-};
-
-Ranking RankTransformations(EPSG::EPSG_DB& reference, const EPSG::CoordRefSys& base,
-                            const EPSG::CoordRefSys& wgs84, const std::optional<GeographicBox>& survey,
-                            const std::string& databasesFolder)
-{
-    Ranking ranking;
-    EPSG::CoordOp_EPSG_DAO* operations = reference.GetCoordOpDAO();
-    std::vector<EPSG::CoordOp*> found;
-    operations->GetOperationsBetween(base.GetCode(), wgs84.GetCode(), found);
-    // Deprecated ones, and those whose grid file is not at hand (their chain
-    // does not build), are left out. A concatenated operation counts as one:
-    // NTF (Paris) reaches WGS 84 only through its longitude rotation to
-    // Greenwich and NTF's shift (EPSG 8094).
-    std::vector<Candidate> usable;
-    for (EPSG::CoordOp* operation : found) {
-        if (!operation || operation->metadata.deprecated ||
-            !(operation->IsTransformation() || operation->IsConcatenated()))
-            continue;
-        EPSG::CustomConcatenatedOperation chain(std::vector<EPSG::CoordOp*>{operation}, &base, &wgs84,
-                                                databasesFolder, false);
-        if (chain.HasError() || chain.GetStepCount() == 0)
-            continue;
-        Candidate candidate;
-        candidate.operation = operation;
-        candidate.accuracy = AccuracyOf(*operation, *operations);
-        candidate.grids = UsesGridFiles(*operation);
-        candidate.steps = operation->IsConcatenated() ? std::max<std::size_t>(1, operation->GetSteps().size()) : 1;
-        GeographicBox area;
-        if (!survey) {
-            candidate.meets = true;
-        } else if (operation->GetAreaOfUseBounds(area.south, area.north, area.west, area.east)) {
-            candidate.meets = AreasMeet(area, *survey);
-            candidate.overlap = candidate.meets ? OverlapPseudoArea(area, *survey) : 0.0;
-            candidate.kilometres = candidate.meets ? 0.0 : KilometresBetween(area, *survey);
-        } else {
-            candidate.kilometres = std::numeric_limits<double>::infinity();
-        }
-        usable.push_back(candidate);
-    }
-    // A superseded one is left out where one that supersedes it is usable.
-    const EPSG::Supersession_EPSG_DAO supersessions(reference);
-    std::set<std::int32_t> usableCodes;
-    for (const Candidate& candidate : usable)
-        usableCodes.insert(candidate.operation->GetCode());
-    const auto superseded = [&](std::int32_t code) {
-        std::set<std::int32_t> seen{code};
-        std::vector<std::int32_t> next = supersessions.GetSupersedingOperations(code);
-        while (!next.empty()) {
-            const std::int32_t by = next.back();
-            next.pop_back();
-            if (!seen.insert(by).second)
-                continue;
-            if (usableCodes.count(by))
-                return true;
-            for (const std::int32_t further : supersessions.GetSupersedingOperations(by))
-                next.push_back(further);
-        }
-        return false;
-    };
-    for (const Candidate& candidate : usable)
-        if (!superseded(candidate.operation->GetCode()))
-            ranking.candidates.push_back(candidate);
-    ranking.meeting = static_cast<std::size_t>(std::count_if(
-        ranking.candidates.begin(), ranking.candidates.end(), [](const Candidate& c) { return c.meets; }));
-    if (ranking.meeting > 0) {
-        std::erase_if(ranking.candidates, [](const Candidate& c) { return !c.meets; });
-        std::sort(ranking.candidates.begin(), ranking.candidates.end(), RanksBefore);
-    } else {
-        // None reaches the survey: the nearest.
-        std::sort(ranking.candidates.begin(), ranking.candidates.end(), [](const Candidate& a, const Candidate& b) {
-            if (a.kilometres != b.kilometres)
-                return a.kilometres < b.kilometres;
-            return RanksBefore(a, b);
-        });
-    }
-    return ranking;
 }
 
 // Which field of the Geodetic page names the operation; empty when none does.
@@ -405,8 +241,8 @@ bool ProjectCRSImport::ResolveTransformationToWGS84(int crsCode, Role role, cons
         reference ? reference->GetCoordRefSysDAO()->Get(WGS84Geographic2DCode) : nullptr;
     const auto rank = [&] {
         return referenceBase && referenceWGS84 && area
-                   ? RankTransformations(*reference, *referenceBase, *referenceWGS84, box, databasesFolder)
-                   : Ranking{};
+                   ? EPSG::RankTransformationsToWGS84(*reference, *referenceBase, *referenceWGS84, box, databasesFolder)
+                   : EPSG::TransformationRanking{};
     };
     // An operation the store holds only for the run's pick goes with the pick,
     // unless another record of the store or the project still uses it.
@@ -440,7 +276,7 @@ bool ProjectCRSImport::ResolveTransformationToWGS84(int crsCode, Role role, cons
             line += " on the Geodetic page (" + field + ")";
         } else {
             line += ": the project's geodetic file holds it and no run picked it";
-            const Ranking ranking = rank();
+            const EPSG::TransformationRanking ranking = rank();
             if (!ranking.candidates.empty() && ranking.candidates.front().operation->GetCode() != currentCode)
                 line += "; PROJ ranks " + Describe(*ranking.candidates.front().operation) + " first for " + place;
         }
@@ -461,14 +297,14 @@ bool ProjectCRSImport::ResolveTransformationToWGS84(int crsCode, Role role, cons
                                   place);
         return true;
     }
-    const Ranking ranking = rank();
+    const EPSG::TransformationRanking ranking = rank();
     if (ranking.candidates.empty()) {
         if (current)
             reportLines.push_back(stem + ": " + Describe(*current) + ", picked for " + forSet +
                                   " by an earlier run; the reference EPSG database has none the run can use now");
         return true;  // without any, the check names the missing way to WGS 84
     }
-    const Candidate& best = ranking.candidates.front();
+    const EPSG::TransformationCandidate& best = ranking.candidates.front();
     std::string why;
     if (ranking.meeting == 0)
         why = "the nearest of " + std::to_string(ranking.candidates.size()) + ", whose area of use lies " +

@@ -23,7 +23,7 @@
 // kept. A project written by hand or by another program then runs as one
 // whose CRSs were chosen in the window.
 
-#include "domain/project/data/GeographicAreas.h"
+#include "domain/epsg/crs/GeographicAreas.h"
 
 #include <optional>
 #include <string>

@@ -10,10 +10,16 @@
 #include "gui/main/tests/ExampleRun.h"
 
 #include "app/AppTypes.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+#include "domain/preplot/formats/PreplotShapeFileWriter.h"
 #include "domain/preplot/formats/tests/PreplotP111FileWriterReadBack.h"
 #include "domain/px11/records/import/P6Importer.h"
+#include "graphics/overlays/EPSGGraphicsFileCoordConverter.h"
+#include "graphics/shapefiles/ShapeFileReader.h"
 #include "graphics/shapefiles/ShapeFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -294,6 +300,170 @@ TEST(PrjReadByGIS, EveryProjectionMethodReadsBackToPROJsProjection)
         ASSERT_GE(numbers.size(), 2u) << c.code << ": " << grid << " -> " << back;
         EXPECT_LT(Metres({numbers[0], numbers[1]}, {c.longitude, c.latitude}), 0.001)
             << c.code << "\n" << text << "\nGDAL: " << gis << "\nEPSG: " << epsg << "\n" << grid << " -> " << back;
+    }
+    fs::remove_all(scratch);
+}
+
+// PROJ's positions (longitude, latitude) in WGS 84 of grid positions (easting,
+// northing) through the text of a .prj alone, as cs2cs reads it; with the datum
+// renamed so that PROJ knows it by no name, the shift comes from TOWGS84 alone.
+std::vector<Position> ThroughPrj(const std::string& prj, const std::vector<Position>& grid, bool renameDatum,
+                                 const fs::path& scratch)
+{
+    const fs::path text = scratch / "prj_text.wkt";
+    const fs::path input = scratch / "prj_in.txt";
+    TestSupport::WriteFile(text, renameDatum ? std::regex_replace(prj, std::regex(R"(DATUM\["[^"]*")"),
+                                                                  "DATUM[\"Datum unknown to PROJ\"")
+                                             : prj);
+    std::ostringstream points;
+    points.precision(15);
+    for (const auto& [easting, northing] : grid)
+        points << easting << ' ' << northing << '\n';
+    TestSupport::WriteFile(input, points.str());
+    const std::string command = "cs2cs -f %.12f \"$(cat '" + text.string() + "')\" EPSG:4326 < '" +
+                                input.string() + "' 2>&1";
+    std::vector<Position> converted;
+    for (const std::string& line : Lines(CommandOutput(command))) {
+        const std::vector<double> numbers = Numbers(line);
+        if (numbers.size() >= 2)
+            converted.emplace_back(numbers[1], numbers[0]);
+    }
+    EXPECT_EQ(converted.size(), grid.size()) << command << "\n" << prj;
+    return converted;
+}
+
+// The position (longitude, latitude) in WGS 84 of a grid position as the
+// program's own overlays take a shapefile's .prj: its reader, then the
+// overlay converter.
+Position ThroughOwnPrjReader(const std::string& prj, const Position& grid, const fs::path& scratch,
+                             Domain::ProjectionSummary* read = nullptr)
+{
+    TestSupport::WriteFile(scratch / "own.prj", prj);
+    App::Shapefiles::ShapeFileReader reader((scratch / "own.shp").string(), extent_struct{});
+    EXPECT_FALSE(reader.HasWarnings()) << reader.GetWarningText() << "\n" << prj;
+    if (read)
+        *read = reader.prj;
+    auto converter = App::CreateEPSGGraphicsFileCoordConverter(nullptr, nullptr, std::string());
+    converter->sourceSummary = reader.prj;
+    converter->unitFactor = reader.angularUnitFactor;
+    converter->Initialise();
+    double x = grid.first;
+    double y = grid.second;
+    EXPECT_TRUE(converter->ready && converter->Convert(x, y)) << prj;
+    return {x, y};
+}
+
+// The non-metre ellipsoids of the store (Clarke's feet, the international foot,
+// Indian feet, German legal metres), a packed sexagesimal parameter, a
+// Molodensky-Badekas and a Coordinate Frame shift: the .prj the run writes (the
+// CRS's summary with the shift the module data gives for the transformation)
+// places a point of the CRS's area, read by PROJ with its datum named and
+// renamed and by the program's own .prj reader, where PROJ puts it through that
+// transformation (cct), to the millimetre. The two datums without a
+// transformation in the store carry a made-up shift, which PROJ applies on the
+// ellipsoid as PROJ defines it.
+TEST(PrjReadByGIS, EveryEllipsoidUnitAndShiftFormPlacesThePointWherePROJDoes)
+{
+    if (!fs::exists(ProjectFixture::ReferenceStorePath()))
+        GTEST_SKIP() << "no reference store";
+    if (!HasTool("cs2cs") || !HasTool("cct") || !HasTool("projinfo"))
+        GTEST_SKIP() << "PROJ's cs2cs, cct and projinfo are needed";
+    struct Case {
+        int code;
+        int base;
+        int operation;  // 0: none in the store, the made-up shift
+        double latitude;
+        double longitude;
+        bool northingFirst;
+        double semiMajorAxis;   // metres
+        const char* inPrj;      // a number the .prj gives in the unit WKT takes
+    };
+    const Case cases[] = {
+        // Clarke 1858, 20926348 Clarke's feet; the latitude of origin packed 10.263 (10°26'30").
+        {2314, 4302, 1296, 10.9, -60.5, false, 6378293.645, "PARAMETER[\"Latitude_Of_Origin\",10.441666666667]"},
+        // Clarke 1880, 20926202 Clarke's feet, on a grid in Clarke's feet.
+        {24100, 4241, 0, 18.0, -77.0, false, 6378249.145, "UNIT[\"Clarke's foot\",0.3047972654]"},
+        // Clarke 1880 (international foot), on a Cassini grid in links, northing first.
+        {3140, 4752, 15897, -17.8, 178.0, true, 6378306.370, "PROJECTION[\"Cassini\"]"},
+        // Everest (1830 Definition), 20922931.8 Indian feet, on a grid in Indian yards.
+        {24371, 4243, 0, 30.0, 70.0, false, 6377299.366, "PARAMETER[\"Scale_Factor\",0.99878641]"},
+        // Bessel Namibia (GLM), 6377397.155 German legal metres, on a south-orientated grid in them.
+        {29373, 4293, 1226, -19.0, 13.0, false, 6377483.865, "UNIT[\"German legal metre\",1.0000135965]"},
+        // Molodensky-Badekas (EPSG 9636) about its evaluation point.
+        {24820, 4248, 1095, 10.8, -63.5, false, 6378388.0, "TOWGS84["},
+        // Coordinate Frame (EPSG 9607), northing first.
+        {31467, 4314, 1673, 51.0, 9.0, true, 6377397.155, "TOWGS84["},
+    };
+    // The made-up shift: translations in metres, rotations in arc-seconds, scale in ppm.
+    const double madeUp[7] = {120.0, -40.0, 300.0, 1.5, -0.8, 2.1, 2.5};
+    const fs::path scratch = fs::temp_directory_path() / ("korvatel_prj_units_" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    const std::string folder = App::DefaultDatabasesFolder();
+    auto reference = Domain::EPSG::EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder);
+    ASSERT_TRUE(reference && !reference->HasError());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        // The project's geodetic store as a run leaves it: the CRS and the transformation.
+        auto working = Domain::EPSG::EPSG_DB::CreateInMemory(folder);
+        ASSERT_TRUE(working && !working->HasError());
+        Domain::EPSG::EPSG_DB_Populator(*working).Run();
+        Domain::EPSG::Importer importer(reference.get(), working.get());
+        ASSERT_EQ(importer.Import(c.code, Domain::EPSG::EntityType::CoordRefSys), c.code);
+        if (c.operation != 0)
+            ASSERT_EQ(importer.Import(c.operation, Domain::EPSG::EntityType::CoordOp), c.operation);
+        Domain::EPSG::EPSG_ModuleData geodetics(c.code, folder);
+        ASSERT_TRUE(geodetics.SetWorkingDB(working.get()));
+        (void)geodetics.InitialiseCRS();
+        ASSERT_NE(geodetics.GetProjectCRS(), nullptr);
+        Domain::ToWGS84Parms shift;
+        if (c.operation != 0) {
+            ASSERT_NE(geodetics.FindTransformationToWGS84(), nullptr);
+            ASSERT_EQ(geodetics.FindTransformationToWGS84()->GetCode(), c.operation);
+            shift = Domain::PreplotShapeFileWriter::StoredDatumShift(&geodetics);
+            ASSERT_FALSE(shift.omitted);
+        } else {
+            shift = {madeUp[0], madeUp[1], madeUp[2], madeUp[3] * App::ArcSecToRad, madeUp[4] * App::ArcSecToRad,
+                     madeUp[5] * App::ArcSecToRad, madeUp[6]};
+        }
+        const std::string prj = App::Shapefiles::ShapeFileWriter::PrjText(
+            App::Shapefiles::ShapeFileWriter::PrjSummary(*geodetics.GetProjectCRS(), shift), false);
+        EXPECT_TRUE(TextHolds(prj, c.inPrj)) << prj;
+
+        // The point on its own datum, its grid position, and PROJ's place of it in WGS 84.
+        std::ostringstream point;
+        point.precision(12);
+        point << c.latitude << ' ' << c.longitude;
+        const std::vector<double> grid = Numbers(CommandOutput(
+            "echo '" + point.str() + "' | cs2cs -f %.6f EPSG:" + std::to_string(c.base) + " EPSG:" +
+            std::to_string(c.code) + " 2>&1"));
+        ASSERT_GE(grid.size(), 2u);
+        const Position easting{c.northingFirst ? grid[1] : grid[0], c.northingFirst ? grid[0] : grid[1]};
+        std::string command;
+        if (c.operation != 0) {
+            command = "echo '" + point.str() + " 0' | cct -d 12 EPSG:" + std::to_string(c.operation);
+        } else {
+            std::string base = Utils::Trim(CommandOutput("projinfo -o PROJ -q EPSG:" + std::to_string(c.base)));
+            std::ostringstream towgs84;
+            towgs84.precision(12);
+            for (int k = 0; k < 7; ++k)
+                towgs84 << (k ? "," : " +towgs84=") << madeUp[k];
+            command = "echo '" + std::to_string(c.longitude) + " " + std::to_string(c.latitude) + "' | cs2cs -f %.12f " +
+                      base + towgs84.str() + " +to +proj=longlat +datum=WGS84";
+        }
+        const std::vector<double> numbers = Numbers(CommandOutput(command + " 2>&1"));
+        ASSERT_GE(numbers.size(), 2u) << command;
+        // cct gives latitude first, cs2cs to a PROJ string longitude first.
+        const Position expected = c.operation != 0 ? Position{numbers[1], numbers[0]} : Position{numbers[0], numbers[1]};
+
+        for (const bool renamed : {false, true}) {
+            const std::vector<Position> proj = ThroughPrj(prj, {easting}, renamed, scratch);
+            ASSERT_EQ(proj.size(), 1u);
+            EXPECT_LT(Metres(proj.front(), expected), 0.001)
+                << (renamed ? "datum renamed\n" : "") << prj << "\n" << command;
+        }
+        Domain::ProjectionSummary read;
+        EXPECT_LT(Metres(ThroughOwnPrjReader(prj, easting, scratch, &read), expected), 0.001) << prj;
+        EXPECT_NEAR(read.ellipsoid.semiMajorAxis, c.semiMajorAxis, 0.001) << prj;
     }
     fs::remove_all(scratch);
 }
@@ -606,7 +776,7 @@ TEST_F(CRSFilesRun, NorthingFirstCRSsGiveTheirP111AndP611CoordinatesInTheHeaders
 // of positions of the CRS given in its own axis order (as P1/11 gives them),
 // through the transformation cs2cs takes at each.
 std::vector<Position> ProjWGS84(int code, const std::vector<Position>& positions, const fs::path& scratch,
-                                int geographicCode = 4326)
+                                int geographicCode = 4326, const std::string& bbox = {})
 {
     const fs::path input = scratch / "wgs84_in.txt";
     std::ostringstream points;
@@ -615,7 +785,8 @@ std::vector<Position> ProjWGS84(int code, const std::vector<Position>& positions
         points << first << ' ' << second << '\n';
     TestSupport::WriteFile(input, points.str());
     const std::string command =
-        "cs2cs -f %.12f EPSG:" + std::to_string(code) + " EPSG:" + std::to_string(geographicCode) + " < '" +
+        "cs2cs -f %.12f " + (bbox.empty() ? std::string() : "--bbox " + bbox + " ") + "EPSG:" +
+        std::to_string(code) + " EPSG:" + std::to_string(geographicCode) + " < '" +
         input.string() + "' 2>&1";
     std::vector<Position> converted;
     for (const std::string& line : Lines(CommandOutput(command))) {
@@ -1133,6 +1304,120 @@ TEST_F(CRSFilesRun, SouthWestOrientatedGridGivesItsP111AndP611CoordinatesInTheAx
     }
     EXPECT_DOUBLE_EQ(perimeters.front().nodes.front().e, 10000.0);
     EXPECT_DOUBLE_EQ(perimeters.front().nodes.front().n, 14000.0);
+}
+
+// survey3d in Trinidad 1903 / Trinidad Grid (ftCla) (Clarke 1858 in Clarke's feet)
+// at 10.9 N 60.5 W, lines2d in PSAD56 / UTM zone 20N off Venezuela (a
+// Molodensky-Badekas shift, EPSG 1095) and survey3d in ED50 / UTM zone 31N at 53 N
+// 3 E, every output on: the point shapefile's first point taken to WGS 84 through
+// its .prj alone, the datum named and renamed (the shift from TOWGS84 alone), lies
+// within 0.5 m of cs2cs --bbox; GDAL reading the file says the same. In DHDN / 3-degree
+// Gauss-Kruger zone 2, whose transformation is the BETA2007 grid, the .prj has no
+// TOWGS84 and the log says so once.
+TEST_F(TransformationToWGS84Run, PrjPlacesTheFirstShotPointWhereCs2csDoesForEveryEllipsoidUnitAndShift)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("cs2cs") || !HasTool("ogr2ogr"))
+        GTEST_SKIP() << "PROJ's cs2cs and GDAL's ogr2ogr are needed";
+    struct Case {
+        const char* example;
+        Place place;
+        const char* inPrj;  // what the .prj holds
+    };
+    const Case cases[] = {
+        {"survey3d", {2314, "TTG", 582706.0, 381232.0, false, 4302, 1296, 1296},
+         "SPHEROID[\"Clarke 1858\",6378293.64521,294.260676369],TOWGS84[-61.702,284.488,472.052,0,0,0,0]"},
+        {"lines2d", {24820, "PS20", 445339.0, 1193924.0, false, 4248, 1095, 1095}, "TOWGS84["},
+        {"survey3d", {23031, "ED50", 499000.0, 5871400.0, false, 4230, 0, 0},
+         "SPHEROID[\"International 1924\",6378388,297],TOWGS84["},
+        {"survey3d", {31466, "GK2", 2535000.0, 5651000.0, true, 4314, 15949, 15949},
+         "SPHEROID[\"Bessel 1841\",6377397.155,299.1528128]],PRIMEM"},
+    };
+    for (const Case& c : cases) {
+        const Place& place = c.place;
+        SCOPED_TRACE(place.code);
+        if (std::string(c.example) == "survey3d") {
+            RunAt(place);
+        } else {
+            // lines2d's lines ("name,,E,N") and platform moved there, every output on.
+            Restart();
+            Copy(c.example);
+            fs::remove(folder / (std::string(c.example) + ".gpf"));
+            std::string lines;
+            for (const std::string& line : Lines(TestSupport::ReadFile(folder / "Input" / "lines.csv"))) {
+                std::vector<std::string> fields = Fields(line);
+                if (fields.size() < 4)
+                    continue;
+                std::ostringstream moved;
+                moved.precision(12);
+                moved << fields[0] << ",," << std::stod(fields[2]) - 490000.0 + place.easting << ","
+                      << std::stod(fields[3]) - 5730000.0 + place.northing << "\r\n";
+                lines += moved.str();
+            }
+            TestSupport::WriteFile(folder / "Input" / "lines.csv", lines);
+            RewriteCoordinates(folder / "Input" / "platform.csv", [&place](double E, double N) {
+                return std::pair{E - 490000.0 + place.easting, N - 5730000.0 + place.northing};
+            });
+            Edit([&place](Domain::KorvatelProject& project) {
+                ReadBack::FillHeaderTexts(project.info);
+                project.geodetic.selected_crs_code = place.code;
+                project.geodetic.crs_id_1 = place.id;
+                project.output.output_kml = true;
+                project.output.kml_zip = false;
+                project.output.output_report_pdf = true;
+                project.output.output_report_txt = true;
+                project.output.output_sail_lines_p111 = true;
+                project.output.output_sail_lines_p190 = true;
+            });
+            ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+            EXPECT_TRUE(TextHolds(out.str(), "Imported EPSG transformation " + std::to_string(place.imported) + " "))
+                << out.str();
+        }
+        const std::string log = out.str();
+        const std::string id = std::string("_") + place.id + "_V1";
+        const std::string shapefile = OnlyFile(id + ".pointm.shp");
+        const std::string prj = TestSupport::ReadFile(Utils::ChangeExtension(shapefile, "prj"));
+        EXPECT_TRUE(TextHolds(prj, c.inPrj)) << prj;
+        // Every shapefile of the run has the same .prj.
+        for (const std::string& other : OutputFiles(".prj"))
+            EXPECT_EQ(TestSupport::ReadFile(other), prj) << other;
+        const bool grid = place.code == 31466;
+        EXPECT_EQ(Occurrences(log, "The shapefiles' .prj files give no TOWGS84"), grid ? 1 : 0) << log;
+        if (grid) {
+            EXPECT_FALSE(TextHolds(prj, "TOWGS84")) << prj;
+            EXPECT_TRUE(TextHolds(log, "The shapefiles' .prj files give no TOWGS84 for DHDN (4314): its "
+                                       "transformation to WGS 84, EPSG 15949 "))
+                << log;
+            continue;
+        }
+
+        const std::vector<ShotPoint> points = ShotPoints(shapefile);
+        ASSERT_FALSE(points.empty());
+        const Position first = points.front().grid;
+        // The survey's box, a little more.
+        const std::vector<Position> around = ProjWGS84(place.code, {first}, folder);
+        ASSERT_EQ(around.size(), 1u);
+        std::ostringstream bbox;
+        bbox.precision(10);
+        bbox << around[0].first - 0.05 << "," << around[0].second - 0.05 << "," << around[0].first + 0.05 << ","
+             << around[0].second + 0.05;
+        const std::vector<Position> expected = ProjWGS84(place.code, {first}, folder, 4326, bbox.str());
+        ASSERT_EQ(expected.size(), 1u);
+        for (const bool renamed : {false, true}) {
+            const std::vector<Position> through = ThroughPrj(prj, {first}, renamed, folder);
+            ASSERT_EQ(through.size(), 1u);
+            const double metres = Metres(through.front(), expected.front());
+            EXPECT_LT(metres, 0.5) << (renamed ? "datum renamed\n" : "") << prj;
+            std::cout << "[ measured ] EPSG " << place.code << " first shot point " << points.front().key << " ("
+                      << first.first << ", " << first.second << "): through the .prj"
+                      << (renamed ? " with its datum renamed " : " ") << metres << " m from cs2cs --bbox\n";
+        }
+        const std::vector<Position> gis = ShapeVertices(shapefile, true);
+        ASSERT_FALSE(gis.empty());
+        EXPECT_LT(Metres(gis.front(), expected.front()), 0.5);
+        EXPECT_LT(Metres(ThroughOwnPrjReader(prj, first, folder), expected.front()), 0.5);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
-#include "domain/epsg/store/OperationChoiceTables.h"
+#include "domain/epsg/store/TransformationPick_EPSG_DAO.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/tests/ProjectFixture.h"

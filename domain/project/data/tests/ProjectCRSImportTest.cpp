@@ -8,7 +8,7 @@
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
-#include "domain/epsg/store/OperationChoiceTables.h"
+#include "domain/epsg/store/TransformationPick_EPSG_DAO.h"
 #include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "domain/project/model/ProjectParms.h"

@@ -14,7 +14,7 @@
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
-#include "domain/epsg/store/OperationChoiceTables.h"
+#include "domain/epsg/store/TransformationPick_EPSG_DAO.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProject.h"

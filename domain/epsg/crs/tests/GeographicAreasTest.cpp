@@ -1,7 +1,7 @@
 // Areas of use against a survey's box, as the pick of a transformation to WGS 84
 // weighs them, across the antimeridian too.
 
-#include "domain/project/data/GeographicAreas.h"
+#include "domain/epsg/crs/GeographicAreas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "domain/project/data/GeographicAreas.h"
+#include "domain/epsg/crs/GeographicAreas.h"
 
 #include "app/AppTypes.h"
 

@@ -1,8 +1,7 @@
 #pragma once
-// Two small tables of a store beside its records: the dataset's supersession
-// list (which operation supersedes which) and the transformations to WGS 84 a
-// run picked for itself, one per base geographic CRS. A store opened
-// read-only may predate both tables: it reads as holding no row.
+// The transformations to WGS 84 a run picked for itself, one per base
+// geographic CRS, in a table beside a store's records. A store opened
+// read-only may predate the table: it reads as holding no row.
 
 #include <cstdint>
 #include <utility>
@@ -11,18 +10,6 @@
 namespace Domain::EPSG {
 
 class EPSG_DB;
-
-// epsg_supersession, coordinate operations only.
-class Supersession_EPSG_DAO {
-public:
-    explicit Supersession_EPSG_DAO(EPSG_DB& store) : store(store) {}
-
-    // The operations EPSG names as superseding the operation, by code.
-    std::vector<std::int32_t> GetSupersedingOperations(std::int32_t operationCode) const;
-
-private:
-    EPSG_DB& store;
-};
 
 // wgs84_transformation_pick. A transformation the user chose (on the
 // Geodetic page, in the CRS manager, or by an older version that kept no
