@@ -31,6 +31,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 #include <regex>
@@ -203,16 +204,35 @@ CheckedFile ReadParisFile(const std::string& path)
 
 class CRSFilesRun : public ExampleRun {
 protected:
-    // survey3d moved to the place with every output on (KML unzipped), run once;
-    // more settings when asked.
-    void RunAt(const Place& place, const std::function<void(Domain::KorvatelProject&)>& more = {})
+    // survey3d (or lines2d, its lines and platform) moved to the place with every
+    // output on (KML unzipped), run once; more settings when asked.
+    void RunAt(const Place& place, const std::function<void(Domain::KorvatelProject&)>& more = {},
+               const std::string& example = "survey3d")
     {
         Restart();
-        Copy("survey3d");
-        fs::remove(folder / "survey3d.gpf");
-        RewriteCoordinates(folder / "Input" / "survey_polygon.csv", [&place](double E, double N) {
+        Copy(example);
+        fs::remove(folder / (example + ".gpf"));
+        const auto move = [&place](double E, double N) {
             return std::pair{E - 490000.0 + place.easting, N - 5730000.0 + place.northing};
-        });
+        };
+        if (example == "lines2d") {
+            // "name,,E,N" lines.
+            std::string lines;
+            for (const std::string& line : Lines(TestSupport::ReadFile(folder / "Input" / "lines.csv"))) {
+                const std::vector<std::string> fields = Fields(line);
+                if (fields.size() < 4)
+                    continue;
+                const auto [E, N] = move(std::stod(fields[2]), std::stod(fields[3]));
+                std::ostringstream moved;
+                moved.precision(12);
+                moved << fields[0] << ",," << E << "," << N << "\r\n";
+                lines += moved.str();
+            }
+            TestSupport::WriteFile(folder / "Input" / "lines.csv", lines);
+            RewriteCoordinates(folder / "Input" / "platform.csv", move);
+        } else {
+            RewriteCoordinates(folder / "Input" / "survey_polygon.csv", move);
+        }
         Edit([&place, &more](Domain::KorvatelProject& project) {
             ReadBack::FillHeaderTexts(project.info);
             project.geodetic.selected_crs_code = place.code;
@@ -253,13 +273,29 @@ protected:
     }
 };
 
+// .prj texts of the reference store's CRSs in a scratch folder, read by GIS.
+class PrjReadByGIS : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(ProjectFixture::ReferenceStorePath()))
+            GTEST_SKIP() << "no reference store";
+        fs::create_directories(scratch);
+        reference = Domain::EPSG::EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(),
+                                                         App::DefaultDatabasesFolder());
+        ASSERT_TRUE(reference && !reference->HasError());
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    const fs::path scratch = fs::temp_directory_path() / ("korvatel_prj_gis_" + std::to_string(::getpid()));
+    std::unique_ptr<Domain::EPSG::EPSG_DB> reference;
+};
+
 // One CRS of each projection method GIS readers know (Polar Stereographic variant C
 // has no PROJ form at all), at a point of its area of use: GDAL's reading of the .prj
 // inverts PROJ's projection of the point back to the point, to the millimetre.
-TEST(PrjReadByGIS, EveryProjectionMethodReadsBackToPROJsProjection)
+TEST_F(PrjReadByGIS, EveryProjectionMethodReadsBackToPROJsProjection)
 {
-    if (!fs::exists(ProjectFixture::ReferenceStorePath()))
-        GTEST_SKIP() << "no reference store";
     if (!HasTool("gdalsrsinfo") || !HasTool("projinfo") || !HasTool("proj"))
         GTEST_SKIP() << "GDAL's gdalsrsinfo and PROJ's projinfo and proj are needed";
     struct Case {
@@ -273,11 +309,6 @@ TEST(PrjReadByGIS, EveryProjectionMethodReadsBackToPROJsProjection)
         {3078, 44.0, -85.0},  {29873, 5.5, 115.5},  {2056, 46.9, 7.4},   {5880, -15.0, -50.0}, {3035, 52.0, 10.0},
         {5070, 40.0, -96.0},  {3031, -75.0, 10.0},  {3413, 75.0, -45.0}, {2180, 54.6, 18.7},
     };
-    const fs::path scratch = fs::temp_directory_path() / ("korvatel_prj_gis_" + std::to_string(::getpid()));
-    fs::create_directories(scratch);
-    auto reference = Domain::EPSG::EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(),
-                                                           App::DefaultDatabasesFolder());
-    ASSERT_TRUE(reference && !reference->HasError());
     for (const Case& c : cases) {
         const Domain::EPSG::CoordRefSys* crs = reference->GetCoordRefSysDAO()->Get(c.code);
         ASSERT_NE(crs, nullptr) << c.code;
@@ -301,7 +332,6 @@ TEST(PrjReadByGIS, EveryProjectionMethodReadsBackToPROJsProjection)
         EXPECT_LT(Metres({numbers[0], numbers[1]}, {c.longitude, c.latitude}), 0.001)
             << c.code << "\n" << text << "\nGDAL: " << gis << "\nEPSG: " << epsg << "\n" << grid << " -> " << back;
     }
-    fs::remove_all(scratch);
 }
 
 // PROJ's positions (longitude, latitude) in WGS 84 of grid positions (easting,
@@ -362,10 +392,8 @@ Position ThroughOwnPrjReader(const std::string& prj, const Position& grid, const
 // transformation (cct), to the millimetre. The two datums without a
 // transformation in the store carry a made-up shift, which PROJ applies on the
 // ellipsoid as PROJ defines it.
-TEST(PrjReadByGIS, EveryEllipsoidUnitAndShiftFormPlacesThePointWherePROJDoes)
+TEST_F(PrjReadByGIS, EveryEllipsoidUnitAndShiftFormPlacesThePointWherePROJDoes)
 {
-    if (!fs::exists(ProjectFixture::ReferenceStorePath()))
-        GTEST_SKIP() << "no reference store";
     if (!HasTool("cs2cs") || !HasTool("cct") || !HasTool("projinfo"))
         GTEST_SKIP() << "PROJ's cs2cs, cct and projinfo are needed";
     struct Case {
@@ -396,11 +424,7 @@ TEST(PrjReadByGIS, EveryEllipsoidUnitAndShiftFormPlacesThePointWherePROJDoes)
     };
     // The made-up shift: translations in metres, rotations in arc-seconds, scale in ppm.
     const double madeUp[7] = {120.0, -40.0, 300.0, 1.5, -0.8, 2.1, 2.5};
-    const fs::path scratch = fs::temp_directory_path() / ("korvatel_prj_units_" + std::to_string(::getpid()));
-    fs::create_directories(scratch);
     const std::string folder = App::DefaultDatabasesFolder();
-    auto reference = Domain::EPSG::EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder);
-    ASSERT_TRUE(reference && !reference->HasError());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         // The project's geodetic store as a run leaves it: the CRS and the transformation.
@@ -465,7 +489,6 @@ TEST(PrjReadByGIS, EveryEllipsoidUnitAndShiftFormPlacesThePointWherePROJDoes)
         EXPECT_LT(Metres(ThroughOwnPrjReader(prj, easting, scratch, &read), expected), 0.001) << prj;
         EXPECT_NEAR(read.ellipsoid.semiMajorAxis, c.semiMajorAxis, 0.001) << prj;
     }
-    fs::remove_all(scratch);
 }
 
 TEST_F(CRSFilesRun, EveryShapefileReadByGISLiesOnPROJsPositionInEveryCRS)
@@ -1312,9 +1335,8 @@ TEST_F(CRSFilesRun, SouthWestOrientatedGridGivesItsP111AndP611CoordinatesInTheAx
 // 3 E, every output on: the point shapefile's first point taken to WGS 84 through
 // its .prj alone, the datum named and renamed (the shift from TOWGS84 alone), lies
 // within 0.5 m of cs2cs --bbox, and so does the program's own .prj reader's; GDAL
-// reading the file says the same. In DHDN / 3-degree
-// Gauss-Kruger zone 2, whose transformation is the BETA2007 grid, the .prj has no
-// TOWGS84 and the log says so once.
+// reading the file says the same. In DHDN / 3-degree Gauss-Kruger zone 2, whose
+// transformation is the BETA2007 grid, the .prj has no TOWGS84 and the log says so once.
 TEST_F(TransformationToWGS84Run, PrjPlacesTheFirstShotPointWhereCs2csDoesForEveryEllipsoidUnitAndShift)
 {
     if (IsSkipped())
@@ -1338,43 +1360,7 @@ TEST_F(TransformationToWGS84Run, PrjPlacesTheFirstShotPointWhereCs2csDoesForEver
     for (const Case& c : cases) {
         const Place& place = c.place;
         SCOPED_TRACE(place.code);
-        if (std::string(c.example) == "survey3d") {
-            RunAt(place);
-        } else {
-            // lines2d's lines ("name,,E,N") and platform moved there, every output on.
-            Restart();
-            Copy(c.example);
-            fs::remove(folder / (std::string(c.example) + ".gpf"));
-            std::string lines;
-            for (const std::string& line : Lines(TestSupport::ReadFile(folder / "Input" / "lines.csv"))) {
-                std::vector<std::string> fields = Fields(line);
-                if (fields.size() < 4)
-                    continue;
-                std::ostringstream moved;
-                moved.precision(12);
-                moved << fields[0] << ",," << std::stod(fields[2]) - 490000.0 + place.easting << ","
-                      << std::stod(fields[3]) - 5730000.0 + place.northing << "\r\n";
-                lines += moved.str();
-            }
-            TestSupport::WriteFile(folder / "Input" / "lines.csv", lines);
-            RewriteCoordinates(folder / "Input" / "platform.csv", [&place](double E, double N) {
-                return std::pair{E - 490000.0 + place.easting, N - 5730000.0 + place.northing};
-            });
-            Edit([&place](Domain::KorvatelProject& project) {
-                ReadBack::FillHeaderTexts(project.info);
-                project.geodetic.selected_crs_code = place.code;
-                project.geodetic.crs_id_1 = place.id;
-                project.output.output_kml = true;
-                project.output.kml_zip = false;
-                project.output.output_report_pdf = true;
-                project.output.output_report_txt = true;
-                project.output.output_sail_lines_p111 = true;
-                project.output.output_sail_lines_p190 = true;
-            });
-            ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
-            EXPECT_TRUE(TextHolds(out.str(), "Imported EPSG transformation " + std::to_string(place.imported) + " "))
-                << out.str();
-        }
+        RunAt(place, {}, c.example);
         const std::string log = out.str();
         const std::string id = std::string("_") + place.id + "_V1";
         const std::string shapefile = OnlyFile(id + ".pointm.shp");
