@@ -556,7 +556,7 @@ SevenParameters Then(const SevenParameters& first, const SevenParameters& second
         both.t[k] = second.t[k] + (1.0 + second.s) * turned[k];
         both.r[k] = first.r[k] + second.r[k];
     }
-    both.s = (1.0 + first.s) * (1.0 + second.s) - 1.0;
+    both.s = first.s + second.s + first.s * second.s;  // (1 + s1)(1 + s2) - 1, without the cancellation
     return both;
 }
 

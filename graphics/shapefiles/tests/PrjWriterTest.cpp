@@ -283,6 +283,54 @@ TEST_F(PrjFromCRS, ConvertsStoredValuesAtFullPrecision) {
     EXPECT_EQ(reader.prj.parameters[1].value, "-110.1666666667");
 }
 
+// WKT takes the semi-major axis in metres: an ellipsoid stored in another unit is
+// converted (the program's reader, which takes metres, reads it back), and one whose
+// unit is not known gives no .prj, saying why.
+TEST_F(PrjFromCRS, SemiMajorAxisIsInMetresWhateverTheEllipsoidsUnit) {
+    UOM clarkesFoot = MakeUnit(9005, "Clarke's foot", 0, 9001, 0.3047972654, 1);
+    UOM indianFoot = MakeUnit(9080, "Indian foot", 0, 9001, 12, 39.370142);
+    UOM germanLegalMetre = MakeUnit(9031, "German legal metre", 0, 9001, 1.0000135965, 1);
+    struct Case {
+        const char* name;
+        double stored;
+        UOM* unit;
+        double metres;
+    };
+    const Case cases[] = {
+        {"Clarke 1858", 20926348.0, &clarkesFoot, 6378293.64520876},
+        {"Everest (1830 Definition)", 20922931.8, &indianFoot, 6377299.36559538},
+        {"Bessel Namibia (GLM)", 6377397.155, &germanLegalMetre, 6377397.155 * 1.0000135965},
+        {"GRS 1980", 6378137.0, &metre, 6378137.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ellipsoid.ellipsoid_name = c.name;
+        ellipsoid.semi_major_axis = c.stored;
+        ellipsoid.uom_code = c.unit->uom_code;
+        ellipsoid.SetUOM(c.unit);
+        EXPECT_NEAR(ShapeFileWriter::PrjSummary(projected, {}).ellipsoid.semiMajorAxis, c.metres, 1e-6);
+        // The store's own summary keeps the ellipsoid's unit.
+        EXPECT_EQ(projected.GetProjectionSummary().ellipsoid.semiMajorAxis, c.stored);
+        ShapeFileWriter writer(PathOf("crs.shp"), 1, 0);
+        ASSERT_TRUE(writer.WritePrj(projected, {}, false)) << writer.GetErrorText();
+        ShapeFileReader reader(PathOf("crs.shp"), extent_struct{});
+        EXPECT_FALSE(reader.HasWarnings()) << reader.GetWarningText();
+        EXPECT_NEAR(reader.prj.ellipsoid.semiMajorAxis, c.metres, 1e-5);
+    }
+
+    std::filesystem::remove(PathOf("crs.prj"));
+    ellipsoid.ellipsoid_name = "Unknown unit";
+    ellipsoid.semi_major_axis = 20926348.0;
+    ellipsoid.uom_code = 9999;
+    ellipsoid.SetUOM(nullptr);
+    ShapeFileWriter writer(PathOf("crs.shp"), 1, 0);
+    EXPECT_FALSE(writer.WritePrj(projected, {}, false));
+    EXPECT_EQ(writer.GetErrors(), App::StringList{"Unable to write projection file " + PathOf("crs.prj") +
+                                                  ": the semi-major axis of the ellipsoid Unknown unit cannot be "
+                                                  "given in metres"});
+    EXPECT_FALSE(std::filesystem::exists(PathOf("crs.prj")));
+}
+
 namespace {
 
 // Lambert-93 as the store summarises it: the 2SP method, values in degrees and metres.

@@ -206,6 +206,105 @@ TEST_F(ModuleDataTest, ToWGS84ParametersArePositionVectorRotationsTowardsWGS84)
     }
 }
 
+// A Molodensky-Badekas shift (PSAD56 to WGS 84 (13), EPSG 1095) as TOWGS84 takes it:
+// its seven parameters in the Position Vector convention, the evaluation point folded
+// into the translations, T + P - (1 + s) R P; both rotation conventions, and stored
+// the other way round every sign changed.
+TEST_F(ModuleDataTest, MolodenskyBadekasIsItsSevenParameterEquivalentAboutTheEvaluationPoint)
+{
+    struct Case {
+        int method;
+        bool storedFromWGS84;
+        double translations[3];  // worked out apart, to 30 digits
+        double rotationSign;
+    };
+    const Case cases[] = {
+        {9636, false, {-197.432792962888, 139.385202257526, -192.801933922128}, -1.0},
+        {1063, false, {-319.252462490492, 32.7173359214943, -517.689459439292}, 1.0},
+        {9636, true, {197.432792962888, -139.385202257526, 192.801933922128}, 1.0},
+    };
+    builder.AddED50(*store);
+    builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
+    int code = 1995;
+    for (const Case& c : cases) {
+        builder.AddOperation(*store, code--, "ED50 and WGS 84 (test)", 1, c.method, c.storedFromWGS84 ? 4326 : 4230,
+                             c.storedFromWGS84 ? 4230 : 4326,
+                             {{8605, -270.933, 9001}, {8606, 115.599, 9001}, {8607, -360.226, 9001},
+                              {8608, -5.266, 9104}, {8609, -1.238, 9104}, {8610, 2.381, 9104},
+                              {8611, -5.109, 9202}, {8617, 2464351.59, 9001}, {8618, -5783466.61, 9001},
+                              {8667, 974809.81, 9001}});
+        EPSG_ModuleData data(23031, folder.Path());
+        ASSERT_TRUE(data.SetWorkingDB(store.get()));
+        ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+        SCOPED_TRACE(std::to_string(c.method) + (c.storedFromWGS84 ? " from WGS 84" : ""));
+        EXPECT_FALSE(data.IsToWGS84WithoutParameters());
+        const Domain::DatumShiftParms parms = data.GetToWGS84Parameters();
+        EXPECT_NEAR(parms.xTranslation, c.translations[0], 1e-8);
+        EXPECT_NEAR(parms.yTranslation, c.translations[1], 1e-8);
+        EXPECT_NEAR(parms.zTranslation, c.translations[2], 1e-8);
+        EXPECT_NEAR(parms.xRotation, -5.266 * ArcSecond * c.rotationSign, 1e-18);
+        EXPECT_NEAR(parms.yRotation, -1.238 * ArcSecond * c.rotationSign, 1e-18);
+        EXPECT_NEAR(parms.zRotation, 2.381 * ArcSecond * c.rotationSign, 1e-18);
+        EXPECT_NEAR(parms.scaleDifference, c.storedFromWGS84 ? 5.109 : -5.109, 1e-12);
+    }
+}
+
+// A concatenated operation of Helmert steps (ED50 through another datum to WGS 84)
+// as one shift: the first step's translations carried through the second's rotation
+// and scale; a step stored the other way round changes its signs. One with a grid
+// step has no seven parameters.
+TEST_F(ModuleDataTest, ConcatenatedHelmertStepsAreOneShiftAndAGridStepHasNone)
+{
+    builder.AddED50(*store);
+    builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
+    builder.AddCRS(*store, 4999, "Between", 3, 6422, 6230, 0, 0);
+    // ED50 to Between stored the other way round, then Between to WGS 84 (Coordinate Frame).
+    CoordOp* first = builder.AddOperation(*store, 1901, "Between to ED50 (test)", 1, 9603, 4999, 4230,
+                                          {{8605, -10.0, 9001}, {8606, -20.0, 9001}, {8607, -30.0, 9001}});
+    CoordOp* second = builder.AddOperation(*store, 1902, "Between to WGS 84 (test)", 1, 9607, 4999, 4326,
+                                           {{8605, 100.0, 9001}, {8606, -50.0, 9001}, {8607, 200.0, 9001},
+                                            {8608, 1.0, 9104}, {8609, 2.0, 9104}, {8610, 3.0, 9104},
+                                            {8611, 4.0, 9202}});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto chain = NewOperation(1900, "ED50 to WGS 84 (test chain)", 2, 0, 4230, 4326, {});
+    chain->SetSteps({first, second});
+    ASSERT_NE(store->GetCoordOpDAO()->Create(chain.release()), nullptr);
+
+    EPSG_ModuleData data(23031, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+    ASSERT_NE(data.FindTransformationToWGS84(), nullptr);
+    ASSERT_EQ(data.FindTransformationToWGS84()->GetCode(), 1900);
+    EXPECT_FALSE(data.IsToWGS84WithoutParameters());
+    const Domain::DatumShiftParms parms = data.GetToWGS84Parameters();
+    // Position Vector rotations r = -(1, 2, 3)", s = 4 ppm; T = T2 + (1 + s)(T1 + r x T1), T1 = (10, 20, 30).
+    const double r[3] = {-1.0 * ArcSecond, -2.0 * ArcSecond, -3.0 * ArcSecond};
+    const double t1[3] = {10.0, 20.0, 30.0};
+    const double turned[3] = {t1[0] - r[2] * t1[1] + r[1] * t1[2], t1[1] + r[2] * t1[0] - r[0] * t1[2],
+                              t1[2] - r[1] * t1[0] + r[0] * t1[1]};
+    EXPECT_NEAR(parms.xTranslation, 100.0 + (1.0 + 4e-6) * turned[0], 1e-9);
+    EXPECT_NEAR(parms.yTranslation, -50.0 + (1.0 + 4e-6) * turned[1], 1e-9);
+    EXPECT_NEAR(parms.zTranslation, 200.0 + (1.0 + 4e-6) * turned[2], 1e-9);
+    EXPECT_NEAR(parms.xRotation, r[0], 1e-18);
+    EXPECT_NEAR(parms.yRotation, r[1], 1e-18);
+    EXPECT_NEAR(parms.zRotation, r[2], 1e-18);
+    EXPECT_NEAR(parms.scaleDifference, 4.0, 1e-12);
+
+    // The same chain with a grid step in place of the first: no seven parameters.
+    CoordOp* grid = builder.AddOperation(*store, 1903, "ED50 to Between (grid test)", 1, 9615, 4230, 4999, {});
+    ASSERT_NE(grid, nullptr);
+    auto gridChain = NewOperation(1899, "ED50 to WGS 84 (grid chain)", 2, 0, 4230, 4326, {});
+    gridChain->SetSteps({grid, second});
+    ASSERT_NE(store->GetCoordOpDAO()->Create(gridChain.release()), nullptr);
+    EPSG_ModuleData gridData(23031, folder.Path());
+    ASSERT_TRUE(gridData.SetWorkingDB(store.get()));
+    ASSERT_TRUE(gridData.InitialiseCRS()) << gridData.GetErrorText();
+    ASSERT_EQ(gridData.FindTransformationToWGS84()->GetCode(), 1899);
+    EXPECT_TRUE(gridData.IsToWGS84WithoutParameters());
+    EXPECT_EQ(gridData.GetToWGS84Parameters().xTranslation, 0.0);
+}
+
 TEST_F(ModuleDataTest, ToWGS84ParametersAreZeroWithoutStoredOperation)
 {
     EPSG_ModuleData data(32631, folder.Path());
