@@ -303,12 +303,15 @@ void PreplotOutputFiles::TellShiftLeftOutOfPrj() const
     if (!logger || !shapefiles || !epsg || !epsg->IsToWGS84WithoutParameters())
         return;
     const EPSG::CoordOp* operation = epsg->FindTransformationToWGS84();
+    const EPSG::CoordRefSys* crs = epsg->GetProjectCRS();
     const EPSG::CoordRefSys* base = epsg->GetBaseGeographicCRS();
-    if (!operation || !base)
+    if (!operation || !crs || !base)
         return;
-    logger->Write("The shapefiles' .prj files give no TOWGS84 for " + base->GetName() + " (" +
-                  std::to_string(base->GetCode()) + "): its transformation to WGS 84, EPSG " +
-                  std::to_string(operation->GetCode()) + " " + operation->GetName() +
+    // Each set's files are told of once, by the pass that writes them.
+    logger->Write("The shapefiles' .prj files in " + crs->GetName() + " (" + std::to_string(crs->GetCode()) +
+                  ") give no TOWGS84: the transformation to WGS 84 of " + base->GetName() + " (" +
+                  std::to_string(base->GetCode()) + "), EPSG " + std::to_string(operation->GetCode()) + " " +
+                  operation->GetName() +
                   ", is no seven-parameter shift (a grid); a GIS takes its own transformation for the datum");
 }
 

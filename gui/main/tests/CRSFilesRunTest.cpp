@@ -1370,11 +1370,13 @@ TEST_F(TransformationToWGS84Run, PrjPlacesTheFirstShotPointWhereCs2csDoesForEver
         for (const std::string& other : OutputFiles(".prj"))
             EXPECT_EQ(TestSupport::ReadFile(other), prj) << other;
         const bool grid = place.code == 31466;
-        EXPECT_EQ(Occurrences(log, "The shapefiles' .prj files give no TOWGS84"), grid ? 1 : 0) << log;
+        EXPECT_EQ(Occurrences(log, ") give no TOWGS84: "), grid ? 1 : 0) << log;
         if (grid) {
             EXPECT_FALSE(TextHolds(prj, "TOWGS84")) << prj;
-            EXPECT_TRUE(TextHolds(log, "The shapefiles' .prj files give no TOWGS84 for DHDN (4314): its "
-                                       "transformation to WGS 84, EPSG 15949 "))
+            EXPECT_TRUE(TextHolds(log, "The shapefiles' .prj files in DHDN / 3-degree Gauss-Kruger zone 2 (31466) "
+                                       "give no TOWGS84: the transformation to WGS 84 of DHDN (4314), EPSG 15949 "
+                                       "DHDN to WGS 84 (4), is no seven-parameter shift (a grid); a GIS takes its "
+                                       "own transformation for the datum"))
                 << log;
             continue;
         }
