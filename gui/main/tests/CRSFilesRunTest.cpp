@@ -1351,9 +1351,12 @@ TEST_F(TransformationToWGS84Run, PrjPlacesTheFirstShotPointWhereCs2csDoesForEver
     const Case cases[] = {
         {"survey3d", {2314, "TTG", 582706.0, 381232.0, false, 4302, 1296, 1296},
          "SPHEROID[\"Clarke 1858\",6378293.64521,294.260676369],TOWGS84[-61.702,284.488,472.052,0,0,0,0]"},
-        {"lines2d", {24820, "PS20", 445339.0, 1193924.0, false, 4248, 1095, 1095}, "TOWGS84["},
+        // EPSG 1095 about its evaluation point, its Coordinate Frame rotations turned.
+        {"lines2d", {24820, "PS20", 445339.0, 1193924.0, false, 4248, 1095, 1095},
+         "TOWGS84[-197.432792963,139.385202257,-192.801933922,5.266,1.238,-2.381,-5.109]"},
         {"survey3d", {23031, "ED50", 499000.0, 5871400.0, false, 4230, 0, 0},
-         "SPHEROID[\"International 1924\",6378388,297],TOWGS84["},
+         // As before: EPSG 1311's Position Vector shift.
+         "SPHEROID[\"International 1924\",6378388,297],TOWGS84[-89.5,-93.8,-123.1,0,0,-0.156,1.2]]"},
         {"survey3d", {31466, "GK2", 2535000.0, 5651000.0, true, 4314, 15949, 15949},
          "SPHEROID[\"Bessel 1841\",6377397.155,299.1528128]],PRIMEM"},
     };
