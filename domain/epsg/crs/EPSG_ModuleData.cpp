@@ -435,10 +435,26 @@ bool IsCoordinateFrameMethod(int methodCode)
            Molodensky_Badekas_CoordinateTransformation::IsCoordinateFrameMethod(methodCode);
 }
 
+// A Molodensky-Badekas step's evaluation point in metres; false when a
+// coordinate or its unit is missing (no shift can then be said of it).
+bool EvaluationPoint(const CoordOp& step, double point[3])
+{
+    for (int k = 0; k < 3; ++k) {
+        const CoordOpParmVal* value = step.FindParameterValue(EvaluationPointCodes[k]);
+        const UOM* unit = value ? value->GetUOM() : nullptr;
+        if (!unit || !unit->CanConvert())
+            return false;
+        point[k] = unit->ToBase(value->parameter_value);
+    }
+    return true;
+}
+
 bool IsSevenParameterStep(const CoordOp& step)
 {
     const CoordOpMethod* method = step.GetMethod();
-    return method && (method->IsHelmertMethod() || method->IsMolodenskyBadekasMethod());
+    double point[3];
+    return method &&
+           (method->IsHelmertMethod() || (method->IsMolodenskyBadekasMethod() && EvaluationPoint(step, point)));
 }
 
 // The single steps of an operation applied from the CRS code onwards, each with
@@ -522,14 +538,8 @@ SevenParameters StepShift(const CoordOp& step, bool reverse)
     shift.r[1] = convention * stored.yRotation;
     shift.r[2] = convention * stored.zRotation;
     shift.s = stored.scaleDifference;
-    if (step.GetMethod() && step.GetMethod()->IsMolodenskyBadekasMethod()) {
-        double point[3] = {0.0, 0.0, 0.0};
-        for (int k = 0; k < 3; ++k) {
-            const CoordOpParmVal* value = step.FindParameterValue(EvaluationPointCodes[k]);
-            const UOM* unit = value ? value->GetUOM() : nullptr;
-            if (unit && unit->CanConvert())
-                point[k] = unit->ToBase(value->parameter_value);
-        }
+    double point[3];
+    if (step.GetMethod() && step.GetMethod()->IsMolodenskyBadekasMethod() && EvaluationPoint(step, point)) {
         double turned[3];
         Rotate(shift.r, point, turned);
         for (int k = 0; k < 3; ++k)

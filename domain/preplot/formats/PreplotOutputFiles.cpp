@@ -312,7 +312,7 @@ void PreplotOutputFiles::TellShiftLeftOutOfPrj() const
                   ") give no TOWGS84: the transformation to WGS 84 of " + base->GetName() + " (" +
                   std::to_string(base->GetCode()) + "), EPSG " + std::to_string(operation->GetCode()) + " " +
                   operation->GetName() +
-                  ", is no seven-parameter shift (a grid); a GIS takes its own transformation for the datum");
+                  ", is no seven-parameter shift; a GIS takes its own transformation for the datum");
 }
 
 void PreplotOutputFiles::WriteFiles()

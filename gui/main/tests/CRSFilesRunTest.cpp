@@ -1378,7 +1378,7 @@ TEST_F(TransformationToWGS84Run, PrjPlacesTheFirstShotPointWhereCs2csDoesForEver
             EXPECT_FALSE(TextHolds(prj, "TOWGS84")) << prj;
             EXPECT_TRUE(TextHolds(log, "The shapefiles' .prj files in DHDN / 3-degree Gauss-Kruger zone 2 (31466) "
                                        "give no TOWGS84: the transformation to WGS 84 of DHDN (4314), EPSG 15949 "
-                                       "DHDN to WGS 84 (4), is no seven-parameter shift (a grid); a GIS takes its "
+                                       "DHDN to WGS 84 (4), is no seven-parameter shift; a GIS takes its "
                                        "own transformation for the datum"))
                 << log;
             continue;

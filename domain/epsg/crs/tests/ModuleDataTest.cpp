@@ -209,7 +209,7 @@ TEST_F(ModuleDataTest, ToWGS84ParametersArePositionVectorRotationsTowardsWGS84)
 // A Molodensky-Badekas shift (PSAD56 to WGS 84 (13), EPSG 1095) as TOWGS84 takes it:
 // its seven parameters in the Position Vector convention, the evaluation point folded
 // into the translations, T + P - (1 + s) R P; both rotation conventions, and stored
-// the other way round every sign changed.
+// the other way round every sign changed. One whose evaluation point is not whole has none.
 TEST_F(ModuleDataTest, MolodenskyBadekasIsItsSevenParameterEquivalentAboutTheEvaluationPoint)
 {
     struct Case {
@@ -247,6 +247,17 @@ TEST_F(ModuleDataTest, MolodenskyBadekasIsItsSevenParameterEquivalentAboutTheEva
         EXPECT_NEAR(parms.zRotation, 2.381 * ArcSecond * c.rotationSign, 1e-18);
         EXPECT_NEAR(parms.scaleDifference, c.storedFromWGS84 ? 5.109 : -5.109, 1e-12);
     }
+    // Without the third coordinate of its evaluation point no shift can be said of it.
+    builder.AddOperation(*store, code, "ED50 to WGS 84 (no evaluation point)", 1, 9636, 4230, 4326,
+                         {{8605, -270.933, 9001}, {8606, 115.599, 9001}, {8607, -360.226, 9001},
+                          {8608, -5.266, 9104}, {8609, -1.238, 9104}, {8610, 2.381, 9104},
+                          {8611, -5.109, 9202}, {8617, 2464351.59, 9001}, {8618, -5783466.61, 9001}});
+    EPSG_ModuleData data(23031, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+    ASSERT_EQ(data.FindTransformationToWGS84()->GetCode(), code);
+    EXPECT_TRUE(data.IsToWGS84WithoutParameters());
+    EXPECT_EQ(data.GetToWGS84Parameters().xTranslation, 0.0);
 }
 
 // A concatenated operation of Helmert steps (ED50 through another datum to WGS 84)
