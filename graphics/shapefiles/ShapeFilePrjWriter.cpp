@@ -11,6 +11,7 @@
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/Datum.h"
 #include "domain/epsg/entities/Ellipsoid.h"
+#include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
 #include "app/DomainRecords.h"
 #include "graphics/shapefiles/PrjNumbers.h"
@@ -21,6 +22,7 @@
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 namespace App::Shapefiles {
@@ -299,6 +301,11 @@ bool ShapeFileWriter::FormatPrj(const std::string& shapePath, Domain::Projection
                  summary.ellipsoid.ellipsoid.name + " cannot be given in metres");
         return false;
     }
+    if (!std::isfinite(summary.primeMeridian.longitude)) {
+        AddError("Unable to write projection file " + prjPath + ": the longitude of the prime meridian " +
+                 summary.primeMeridian.primeMeridian.name + " cannot be given in degrees");
+        return false;
+    }
     const std::string text = Utils::Utf8ToCp1252(PrjText(summary, multiLine));
     std::FILE* file = std::fopen(prjPath.c_str(), "wb");
     if (!file) {
@@ -334,6 +341,10 @@ Domain::ProjectionSummary ShapeFileWriter::PrjSummary(const Domain::EPSG::CoordR
     Domain::EPSG::Ellipsoid* ellipsoid = datum ? datum->GetEllipsoid() : nullptr;
     if (ellipsoid && summary.ellipsoid.semiMajorAxis != 0.0)
         summary.ellipsoid.semiMajorAxis = ellipsoid->ComputeConstants() ? ellipsoid->GetA() : 0.0;
+    // A meridian off Greenwich without its unit has no longitude in degrees: none (NaN), refused.
+    const Domain::EPSG::PrimeMeridian* meridian = datum ? datum->GetPrimeMeridian() : nullptr;
+    if (meridian && meridian->greenwich_longitude != 0.0 && !meridian->GetUOM())
+        summary.primeMeridian.longitude = std::numeric_limits<double>::quiet_NaN();
     const Domain::EPSG::CoordOp* projection = crs.GetProjection();
     if (!projection) return summary;
     const double linearUnitFactor = summary.linearUnitFactor != 0.0 ? summary.linearUnitFactor : 1.0;

@@ -285,7 +285,7 @@ TEST_F(PrjFromCRS, ConvertsStoredValuesAtFullPrecision) {
 
 // WKT takes the semi-major axis in metres: an ellipsoid stored in another unit is
 // converted (the program's reader, which takes metres, reads it back), and one whose
-// unit is not known gives no .prj, saying why.
+// unit is not known gives no .prj, saying why; so does a meridian whose unit is not known.
 TEST_F(PrjFromCRS, SemiMajorAxisIsInMetresWhateverTheEllipsoidsUnit) {
     UOM clarkesFoot = MakeUnit(9005, "Clarke's foot", 0, 9001, 0.3047972654, 1);
     UOM indianFoot = MakeUnit(9080, "Indian foot", 0, 9001, 12, 39.370142);
@@ -328,6 +328,20 @@ TEST_F(PrjFromCRS, SemiMajorAxisIsInMetresWhateverTheEllipsoidsUnit) {
     EXPECT_EQ(writer.GetErrors(), App::StringList{"Unable to write projection file " + PathOf("crs.prj") +
                                                   ": the semi-major axis of the ellipsoid Unknown unit cannot be "
                                                   "given in metres"});
+    EXPECT_FALSE(std::filesystem::exists(PathOf("crs.prj")));
+
+    // Nor a meridian off Greenwich whose unit is not known (grads or degrees?).
+    ellipsoid.semi_major_axis = 6378137.0;
+    ellipsoid.uom_code = 9001;
+    ellipsoid.SetUOM(&metre);
+    greenwich.prime_meridian_name = "Paris";
+    greenwich.greenwich_longitude = 2.5969213;
+    greenwich.SetUOM(nullptr);
+    ShapeFileWriter offGreenwich(PathOf("crs.shp"), 1, 0);
+    EXPECT_FALSE(offGreenwich.WritePrj(projected, {}, false));
+    EXPECT_EQ(offGreenwich.GetErrors(), App::StringList{"Unable to write projection file " + PathOf("crs.prj") +
+                                                        ": the longitude of the prime meridian Paris cannot be "
+                                                        "given in degrees"});
     EXPECT_FALSE(std::filesystem::exists(PathOf("crs.prj")));
 }
 
