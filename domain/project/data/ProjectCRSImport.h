@@ -10,7 +10,7 @@
 //
 // The pick ranks the reference store's transformations between the base
 // geographic CRS and WGS 84 as PROJ 9 ranks its candidates for an area of
-// interest, the survey's box: those not deprecated whose grid files are at
+// interest, the survey's box (EPSG::RankTransformationsToWGS84): those not deprecated whose grid files are at
 // hand, and not superseded by another of them; those whose area of use meets
 // the survey (else the nearest one); then known accuracy before unknown
 // (unknown ones with grids first), the larger overlap of the area of use with

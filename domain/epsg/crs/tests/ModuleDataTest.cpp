@@ -24,6 +24,12 @@ const std::vector<ParameterSpec> ShiftParameters = {{8605, 87.0, 9001},  {8606, 
                                                     {8608, 0.5, 9104},   {8609, -0.25, 9104}, {8610, 1.0, 9104},
                                                     {8611, 1.5, 9202}};
 
+// PSAD56 to WGS 84 (13), EPSG 1095: Molodensky-Badekas, the evaluation point last.
+const std::vector<ParameterSpec> PSAD56Shift = {
+    {8605, -270.933, 9001},    {8606, 115.599, 9001},      {8607, -360.226, 9001},  {8608, -5.266, 9104},
+    {8609, -1.238, 9104},      {8610, 2.381, 9104},        {8611, -5.109, 9202},    {8617, 2464351.59, 9001},
+    {8618, -5783466.61, 9001}, {8667, 974809.81, 9001}};
+
 class ModuleDataTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -228,11 +234,7 @@ TEST_F(ModuleDataTest, MolodenskyBadekasIsItsSevenParameterEquivalentAboutTheEva
     int code = 1995;
     for (const Case& c : cases) {
         builder.AddOperation(*store, code--, "ED50 and WGS 84 (test)", 1, c.method, c.storedFromWGS84 ? 4326 : 4230,
-                             c.storedFromWGS84 ? 4230 : 4326,
-                             {{8605, -270.933, 9001}, {8606, 115.599, 9001}, {8607, -360.226, 9001},
-                              {8608, -5.266, 9104}, {8609, -1.238, 9104}, {8610, 2.381, 9104},
-                              {8611, -5.109, 9202}, {8617, 2464351.59, 9001}, {8618, -5783466.61, 9001},
-                              {8667, 974809.81, 9001}});
+                             c.storedFromWGS84 ? 4230 : 4326, PSAD56Shift);
         EPSG_ModuleData data(23031, folder.Path());
         ASSERT_TRUE(data.SetWorkingDB(store.get()));
         ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
@@ -248,10 +250,9 @@ TEST_F(ModuleDataTest, MolodenskyBadekasIsItsSevenParameterEquivalentAboutTheEva
         EXPECT_NEAR(parms.scaleDifference, c.storedFromWGS84 ? 5.109 : -5.109, 1e-12);
     }
     // Without the third coordinate of its evaluation point no shift can be said of it.
-    builder.AddOperation(*store, code, "ED50 to WGS 84 (no evaluation point)", 1, 9636, 4230, 4326,
-                         {{8605, -270.933, 9001}, {8606, 115.599, 9001}, {8607, -360.226, 9001},
-                          {8608, -5.266, 9104}, {8609, -1.238, 9104}, {8610, 2.381, 9104},
-                          {8611, -5.109, 9202}, {8617, 2464351.59, 9001}, {8618, -5783466.61, 9001}});
+    std::vector<ParameterSpec> withoutZ = PSAD56Shift;
+    withoutZ.pop_back();
+    builder.AddOperation(*store, code, "ED50 to WGS 84 (no evaluation point)", 1, 9636, 4230, 4326, withoutZ);
     EPSG_ModuleData data(23031, folder.Path());
     ASSERT_TRUE(data.SetWorkingDB(store.get()));
     ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
