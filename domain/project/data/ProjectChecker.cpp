@@ -207,6 +207,14 @@ void CheckDerivedBinGridOrigin(KorvatelProjectChecker& checker, const Domain::Ko
     }
 }
 
+// Whether the project file held a text for the key that it could not take (told once, by that text).
+bool HoldsUnreadable(const Domain::KorvatelProject& project, Domain::ProjectSection section, const std::string& key)
+{
+    const auto values = project.unreadable_values.find(section);
+    return values != project.unreadable_values.end() &&
+           std::ranges::any_of(values->second, [&](const std::string& value) { return value.starts_with(key + " "); });
+}
+
 // Values no survey has: the checks of the other rules only ask for a positive
 // number, which a NaN, 1e308 or 1e-300 is not refused by. The ranges are those
 // of the key table, which the manual lists; a key the survey type does not use
@@ -356,6 +364,19 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
 
 }  // namespace
 
+bool CanComputeOBNPolygons(const Domain::KorvatelProject& project)
+{
+    const auto unreadable = project.unreadable_values.find(Domain::ProjectSection::OBN);
+    if (unreadable != project.unreadable_values.end() && !unreadable->second.empty())
+        return false;
+    for (const Domain::ProjectKeys::Key<Domain::OBNParms>& key : Domain::ProjectKeys::OBN()) {
+        double value = 0.0;
+        if (key.GetNumber(project.obn, value) && !Domain::ProjectKeys::LimitsFault(key.key, "", value, key.limits).empty())
+            return false;
+    }
+    return project.obn.max_rcvr_dist > 0.0;
+}
+
 void KorvatelProjectChecker::AddSectionError(const std::string& section, const std::string& message)
 {
     AddError(section + ": " + message);
@@ -449,6 +470,15 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
             CheckAutomaticBinWidth(*this, project);
     }
 
+    // An OBN survey's source lines lie one sail line separation apart too: the
+    // same rule as a streamer survey's.
+    if (project.IsOBN() && geometry.sail_line_separation_mode == SailLineSeparationMode::Manual &&
+        !(geometry.sail_line_separation > 0.0))
+        AddSectionError("Geometry", "Sail line separation must be a positive number");
+    // The node boundary walks from node to node at most this far.
+    if (project.IsOBN() && std::isfinite(project.obn.max_rcvr_dist) && !(project.obn.max_rcvr_dist > 0.0) &&
+        !HoldsUnreadable(project, ProjectSection::OBN, "max_rcvr_dist"))
+        AddSectionError("OBN", "Maximum receiver distance (max_rcvr_dist) must be a positive number");
     // The file in question is the OBN source polygon, not the survey polygon.
     if (project.IsOBN() && project.obn.source_polygon == SourcePolygonMode::FromFile && project.obn.poly_file.empty())
         AddSectionError("OBN", "No source polygon file");
@@ -484,7 +514,7 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
             AddSectionError("Binning Grid", "Bin grid extents must be positive numbers");
     }
     if (project.IsOBN() && project.obn.nodefile_parms.data_file_path.empty())
-        AddSectionError("OBN", "No node coordinate file");
+        AddSectionError("OBN", "No node coordinate file (nodefile_parms_data_file_path)");
 
     if (!(shotPoints.interval > 0.0) || !std::isfinite(shotPoints.interval))
         AddSectionError("Shotpoints", "SP Interval must be a positive number");

@@ -187,7 +187,34 @@ TEST(ProjectCheckerTest, EachFailedCheckGivesItsSectionAndMessage)
              SetType(p, SurveyType::OBN);
              p.obn.nodefile_parms.data_file_path.clear();
          },
-         "OBN: No node coordinate file"},
+         "OBN: No node coordinate file (nodefile_parms_data_file_path)"},
+        // The OBN page's keys before the node boundary is computed from them,
+        // and the 3D page rule where it is the same rule.
+        {"19 maximum receiver distance 0",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.obn.max_rcvr_dist = 0.0;
+         },
+         "OBN: Maximum receiver distance (max_rcvr_dist) must be a positive number"},
+        {"19 maximum receiver distance negative",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.obn.max_rcvr_dist = -1.0;
+         },
+         "OBN: Maximum receiver distance (max_rcvr_dist) must be a positive number"},
+        {"19 maximum receiver distance below its range",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.obn.max_rcvr_dist = 0.5;
+         },
+         "OBN: max_rcvr_dist 0.5 is outside 1 to 100000"},
+        {"19 OBN manual sail line separation 0",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.geometry.sail_line_separation_mode = SailLineSeparationMode::Manual;
+             p.geometry.sail_line_separation = 0.0;
+         },
+         "Geometry: Sail line separation must be a positive number"},
         {"20 SP interval", [](auto& p) { p.shot_points.interval = 0.0; },
          "Shotpoints: SP Interval must be a positive number"},
         {"21 dithering output interval",
