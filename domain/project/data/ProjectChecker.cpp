@@ -452,29 +452,31 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     }
     if (vessel.GetNumSources() > 1 && !(project.GetSourceSeparation() > 0.0))
         AddSectionError("Vessel", "Source separation must be a positive number");
-    // A streamer survey's lines lie one sail line separation apart, which the run
-    // derives from the sources: without one, or at a separation of 0, it refuses
-    // after its launch. Found here, the page and field to fill are named; a
-    // separation the vessel errors above already explain is not named twice.
-    if (project.UsesStreamers()) {
-        if (vessel.sources.empty()) {
+    // A streamer or OBN survey's lines lie one sail line separation apart, given
+    // by hand or derived from the sources (and an OBN survey's bin width):
+    // without a source, or at a separation of 0, the run refuses after its
+    // launch. Found here, the page and field to fill are named; a separation
+    // the vessel errors above (or an OBN survey's bin width rule) already
+    // explain is not named twice.
+    if (project.UsesStreamers() || project.IsOBN()) {
+        const bool streamers = project.UsesStreamers();
+        if (streamers && vessel.sources.empty()) {
             AddSectionError("Vessel", "define at least one source");
         } else if (GetErrors().size() == errorsBeforeVessel && !(SailLineSeparation(project) > 0.0)) {
+            // An OBN survey's automatic separation is its sources' count times
+            // twice its bin width, which the Binning Grid rules check.
             if (geometry.sail_line_separation_mode == SailLineSeparationMode::Manual)
                 AddSectionError("Geometry", "Sail line separation must be a positive number");
-            else
+            else if (streamers)
                 AddSectionError("Vessel", "one source and one streamer give no sail line separation: add a source "
                                           "or a streamer, or choose a manual separation on the Geometry page");
+            else if (vessel.sources.empty())
+                AddSectionError("Vessel", "define at least one source, or choose a manual sail line separation on "
+                                          "the Geometry page");
         }
-        if (GetErrors().size() == errorsBeforeVessel)
+        if (streamers && GetErrors().size() == errorsBeforeVessel)
             CheckAutomaticBinWidth(*this, project);
     }
-
-    // An OBN survey's source lines lie one sail line separation apart too: the
-    // same rule as a streamer survey's.
-    if (project.IsOBN() && geometry.sail_line_separation_mode == SailLineSeparationMode::Manual &&
-        !(geometry.sail_line_separation > 0.0))
-        AddSectionError("Geometry", "Sail line separation must be a positive number");
     // The node boundary walks from node to node at most this far.
     if (project.IsOBN() && std::isfinite(project.obn.max_rcvr_dist) && !(project.obn.max_rcvr_dist > 0.0) &&
         !HoldsUnreadable(project, ProjectSection::OBN, "max_rcvr_dist"))

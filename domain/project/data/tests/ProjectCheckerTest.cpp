@@ -281,13 +281,22 @@ TEST(ProjectCheckerTest, ChecksApplyOnlyToTheirSurveyTypes)
     twoD.vessel.sources = {SourceDefinition{1, 0.0, 0.0}, SourceDefinition{2, 0.0, 0.0}};
     EXPECT_EQ(Check(twoD), std::vector<std::string>{"Vessel: Source separation must be a positive number"});
 
-    // Only streamer surveys need a source: their lines lie a separation apart that the sources give.
-    for (int type : {SurveyType::TwoD, SurveyType::OBN, SurveyType::Spiral, SurveyType::Circle, SurveyType::Coil}) {
+    // Only streamer and OBN surveys need a source: their lines lie a separation
+    // apart that the sources give, unless an OBN survey's is given by hand.
+    for (int type : {SurveyType::TwoD, SurveyType::Spiral, SurveyType::Circle, SurveyType::Coil}) {
         KorvatelProject noSource = CompleteProject();
         SetType(noSource, type);
         noSource.vessel.sources.clear();
         EXPECT_TRUE(Check(noSource).empty()) << "survey type " << type;
     }
+    KorvatelProject obnWithoutSource = CompleteProject();
+    SetType(obnWithoutSource, SurveyType::OBN);
+    obnWithoutSource.vessel.sources.clear();
+    EXPECT_EQ(Check(obnWithoutSource), std::vector<std::string>{"Vessel: define at least one source, or choose a "
+                                                                "manual sail line separation on the Geometry page"});
+    obnWithoutSource.geometry.sail_line_separation_mode = SailLineSeparationMode::Manual;
+    obnWithoutSource.geometry.sail_line_separation = 100.0;
+    EXPECT_TRUE(Check(obnWithoutSource).empty());
     // A separation given by hand needs no spread to derive it from (nor does a
     // bin width given by hand: one source and one streamer give no automatic one).
     KorvatelProject manual = CompleteProject();
