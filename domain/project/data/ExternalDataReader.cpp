@@ -626,9 +626,8 @@ bool IsFractionText(std::string_view text)
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The fields a decimal comma would cut wherever the file writes one: a
-// position's easting, northing and degrees are never whole numbers of a
-// survey's every record.
+// The numbers a decimal comma splits in every record of a file written with
+// one: a survey's eastings, northings and degrees are never all whole numbers.
 bool IsSplitPositionField(ExdatFieldKind kind)
 {
     return kind == ExdatFieldKind::Easting || kind == ExdatFieldKind::Northing ||
@@ -686,6 +685,27 @@ std::string DecimalCommaReading(const std::vector<ExdatField>& fields, const std
     std::vector<char> failed(fields.size() * (texts.size() + 1), 0);
     std::string numbers;
     return ReadWithDecimalCommas(fields, texts, 0, 0, failed, numbers) ? numbers : std::string();
+}
+
+// Fields' text as a message quotes it: a control character (a tab among them)
+// shown by its code, and cut after 80 characters.
+std::string QuotedExcerpt(std::string_view text)
+{
+    constexpr std::size_t Longest = 80;
+    std::string quoted;
+    std::size_t end = std::min(text.size(), Longest);
+    // Never within a character of several bytes.
+    while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U)
+        --end;
+    static constexpr char digits[] = "0123456789ABCDEF";
+    for (const char c : text.substr(0, end)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsControlByte(byte))
+            quoted += std::string("<0x") + digits[byte >> 4] + digits[byte & 15] + ">";
+        else
+            quoted += c;
+    }
+    return end < text.size() ? quoted + "..." : quoted;
 }
 
 // The records of a delimited survey input that give fields past the format's:
@@ -994,36 +1014,30 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
                 // delimiter that is also the numbers' decimal comma would cut
                 // every number at it (an easting of 490000, a northing of 12):
                 // such a record is refused.
-                const std::string_view past(texts[fields.size()].data(),
-                                            static_cast<std::size_t>(line.data() + line.size() -
-                                                                     texts[fields.size()].data()));
-                if (parms.delimiter == ",") {
-                    const std::string numbers = DecimalCommaReading(fields, texts);
-                    if (!numbers.empty()) {
-                        records.clear();
-                        AddError(recordText(lineNumber) + "\"" + std::string(line) + "\" gives " +
-                                 std::to_string(texts.size()) + " fields where the format \"" + parms.format +
-                                 "\" has " + std::to_string(fields.size()) +
-                                 ", and reads whole as numbers written with a decimal comma (" + numbers +
-                                 "): with the delimiter \",\" they would be cut at the decimal comma. Write the "
-                                 "file's numbers with a decimal point, or give the fields past the format letters of "
-                                 "their own");
-                        return false;
-                    }
+                const bool commaDelimited = parms.delimiter == ",";
+                const std::string numbers = commaDelimited ? DecimalCommaReading(fields, texts) : std::string();
+                if (!numbers.empty()) {
+                    records.clear();
+                    AddError(recordText(lineNumber) + "\"" + QuotedExcerpt(line) + "\" gives " +
+                             std::to_string(texts.size()) + " fields where the format \"" + parms.format + "\" has " +
+                             std::to_string(fields.size()) +
+                             ", and reads whole as numbers written with a decimal comma (" + numbers +
+                             "): with the delimiter \",\" they would be cut at the decimal comma. Write the file's "
+                             "numbers with a decimal point, or give the fields past the format letters of their own");
+                    return false;
                 }
-                if (!std::all_of(texts.begin() + static_cast<std::ptrdiff_t>(fields.size()),
-                                                       texts.end(), [](std::string_view text) {
-                                                           return IsBlankText(text);
-                                                       })) {
+                const auto pastBegin = texts.begin() + static_cast<std::ptrdiff_t>(fields.size());
+                if (!std::all_of(pastBegin, texts.end(), IsBlankText)) {
                     if (fieldsPast.count++ == 0) {
                         fieldsPast.firstLine = lineNumber;
-                        fieldsPast.firstText = past;
+                        const char* from = texts[fields.size()].data();
+                        fieldsPast.firstText = QuotedExcerpt(
+                            std::string_view(from, static_cast<std::size_t>(line.data() + line.size() - from)));
                     }
-                    fieldsPast.digitsOnly =
-                        fieldsPast.digitsOnly &&
-                        (parms.delimiter == "," &&
-                         std::all_of(texts.begin() + static_cast<std::ptrdiff_t>(fields.size()), texts.end(),
-                                     [](std::string_view text) { return IsBlankText(text) || IsFractionText(text); }));
+                    fieldsPast.digitsOnly = fieldsPast.digitsOnly && commaDelimited &&
+                                            std::all_of(pastBegin, texts.end(), [](std::string_view text) {
+                                                return IsBlankText(text) || IsFractionText(text);
+                                            });
                 }
             }
             // The fields left out at its end may be: they read as empty.

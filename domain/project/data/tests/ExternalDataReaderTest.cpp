@@ -343,6 +343,14 @@ TEST_F(ExternalDataReaderTest, SurveyInputFieldsPastTheFormatAreToldAndADecimalC
         {"xy", ";", "490000.00;5730000.00;12,5\n492000.00;5730000.00\n492000.00;5732000.00\n", 3,
          "1 record gives more fields than the format \"xy\" (2 fields), first is record 1 with \"12,5\"" +
              notRead},
+        // A control character past the format is named by its code, a long text cut.
+        {"xy", ",", "490000.00,5730000.00,\x01,1E11\n492000.00,5730000.00\n492000.00,5732000.00\n", 3,
+         "1 record gives more fields than the format \"xy\" (2 fields), first is record 1 with \"<0x01>,1E11\"" +
+             notRead},
+        {"xy", ",", "490000.00,5730000.00," + std::string(100, 'a') + "\n492000.00,5730000.00\n492000.00,5732000.00\n",
+         3,
+         "1 record gives more fields than the format \"xy\" (2 fields), first is record 1 with \"" +
+             std::string(80, 'a') + "...\"" + notRead},
         // Fields the format names, and empty ones past it: nothing to tell.
         {"xy*", ",", "490000.00,5730000.00,12.5\n492000.00,5730000.00,12.5\n492000.00,5732000.00,13\n", 3, ""},
         {"xy", ",", "490000.00,5730000.00,,\n492000.00,5730000.00, ,\n492000.00,5732000.00,\n", 3, ""},
