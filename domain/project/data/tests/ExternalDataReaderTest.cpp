@@ -321,6 +321,10 @@ TEST_F(ExternalDataReaderTest, SurveyInputFieldsPastTheFormatAreToldAndADecimalC
          "Record 1 of {path}: \"2001,1001,490250,25,5730000,25\" gives 6 fields where the format \"npxy\" has 4, "
          "and reads whole as numbers written with a decimal comma (shot point 1001, easting 490250,25, northing "
          "5730000,25)" + commaCut},
+        // Signed decimal degrees.
+        {"Dd", ",", "50,170083,3,396\n50,180083,3,406\n50,170083,3,416\n", 0,
+         "Record 1 of {path}: \"50,170083,3,396\" gives 4 fields where the format \"Dd\" has 2, and reads whole as "
+         "numbers written with a decimal comma (latitude degrees 50,170083, longitude degrees 3,396)" + commaCut},
         // A depth past the position: read without it, and told.
         {"xy", ",", "490000.00,5730000.00,12.5\n492000.00,5730000.00,12.5\n492000.00,5732000.00,13\n", 3,
          "3 records give more fields than the format \"xy\" (2 fields), first is record 1 with \"12.5\"" + notRead},
