@@ -292,37 +292,56 @@ void CheckVersionNumber(KorvatelProjectChecker& checker, const Domain::KorvatelP
 void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleData& model)
 {
     const Domain::KorvatelProject& project = model.project;
-    // The extent of the survey's input positions.
-    double minE = std::numeric_limits<double>::infinity(), maxE = -minE, minN = minE, maxN = -minE;
+    // The extent of the survey's input positions, each bound with the position
+    // that gives it: "Source polygon node 3 (490000 0) of FILE".
+    struct Bound {
+        double value;
+        double e = 0.0, n = 0.0;
+        std::string what, file;
+        std::size_t node = 0;  // from 1; 0: a position of keys
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    Bound minE{infinity}, maxE{-infinity}, minN{infinity}, maxN{-infinity};
+    std::string inputFile;  // the file of the nodes being checked
     // A 2D line file's waypoints lay out no grid between them, so a regional
     // line may run further than any survey area: they do not count toward the span.
     const auto check = [&](const std::string& section, const std::string& what, double e, double n,
-                           bool spans = true) {
+                           bool spans = true, std::size_t node = 0) {
         if (!(std::fabs(e) <= Domain::ProjectKeys::MaxGridCoordinate) ||
             !(std::fabs(n) <= Domain::ProjectKeys::MaxGridCoordinate))
             return true;
         const std::string fault = model.CheckGridPosition(e, n);
         if (!fault.empty())
-            checker.AddSectionError(section, what + ": " + fault);
+            checker.AddSectionError(section, (node > 0 ? what + " node " + std::to_string(node) : what) + ": " + fault);
         if (!spans)
             return fault.empty();
-        minE = std::min(minE, e);
-        maxE = std::max(maxE, e);
-        minN = std::min(minN, n);
-        maxN = std::max(maxN, n);
+        const auto bound = [&](Bound& b, double value, bool beyond) {
+            if (beyond)
+                b = Bound{value, e, n, what, inputFile, node};
+        };
+        bound(minE, e, e < minE.value);
+        bound(maxE, e, e > maxE.value);
+        bound(minN, n, n < minN.value);
+        bound(maxN, n, n > maxN.value);
         return fault.empty();
     };
-    const auto checkNodes = [&](const std::string& section, const std::string& what, const NodeVec& nodes) {
+    const auto checkNodes = [&](const std::string& section, const std::string& what, const NodeVec& nodes,
+                                const std::string& file = {}) {
+        inputFile = file;
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             // A node beyond any grid is named; then the first node of a list only.
-            const std::string name = what + (what.ends_with("waypoint") ? " " : " node ") + std::to_string(i + 1);
+            const bool waypoint = what.ends_with("waypoint");
             if (!(std::fabs(nodes[i].E) <= Domain::ProjectKeys::MaxGridCoordinate) ||
                 !(std::fabs(nodes[i].N) <= Domain::ProjectKeys::MaxGridCoordinate)) {
+                const std::string name = what + (waypoint ? " " : " node ") + std::to_string(i + 1);
                 checker.AddSectionError(section, name + ": position " + Utils::FloatToStrExact(nodes[i].E) + " " +
                                                      Utils::FloatToStrExact(nodes[i].N) + " is beyond any grid");
                 return;
             }
-            if (!check(section, name, nodes[i].E, nodes[i].N, !what.ends_with("waypoint")))
+            const bool placed = waypoint ? check(section, what + " " + std::to_string(i + 1), nodes[i].E, nodes[i].N,
+                                                 false)
+                                         : check(section, what, nodes[i].E, nodes[i].N, true, i + 1);
+            if (!placed)
                 return;
         }
     };
@@ -335,13 +354,21 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
     if (project.UsesBinGrid() && binGrid.definition_source == Domain::BinGridDefinitionSource::Manual &&
         binGrid.origin_coords_type == Domain::CoordSystemType::Grid)
         check("Binning Grid", "origin_E, origin_N", binGrid.origin_E, binGrid.origin_N);
-    if (!project.IsCurvedSurvey())
+    if (!project.IsCurvedSurvey()) {
+        const bool sourceFile = project.obn.source_polygon == Domain::SourcePolygonMode::FromFile;
         checkNodes(project.IsOBN() ? "OBN" : "Geometry", project.IsOBN() ? "Source polygon" : "Survey polygon",
-                   model.surveyPolygon.nodes);
-    for (std::size_t k = 0; k < model.exclusionPolygons.size(); ++k)
-        checkNodes("Geometry", "Exclusion polygon " + std::to_string(k + 1), model.exclusionPolygons[k].nodes);
+                   model.surveyPolygon.nodes,
+                   project.IsOBN() ? (sourceFile ? project.obn.poly_file : std::string())
+                                   : geometry.polyfile_parms.data_file_path);
+    }
+    for (std::size_t k = 0; k < model.exclusionPolygons.size(); ++k) {
+        const auto stored = static_cast<std::size_t>(std::max(0, model.exclusionPolygons[k].idx));
+        checkNodes("Geometry", "Exclusion polygon " + std::to_string(k + 1), model.exclusionPolygons[k].nodes,
+                   stored < geometry.excl_polyfile_parms.size() ? geometry.excl_polyfile_parms[stored].data_file_path
+                                                                : std::string());
+    }
     if (project.IsOBN())
-        checkNodes("OBN", "Node file", model.obnNodes);
+        checkNodes("OBN", "Node file", model.obnNodes, project.obn.nodefile_parms.data_file_path);
     if (project.Is2D()) {
         for (const Domain::PreplotLine& line : model.lines[Domain::SailLines]) {
             if (line.segments.empty())
@@ -354,12 +381,21 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
     }
     // One node far from the others (a northing of 0 among northings of 5730000)
     // makes a survey thousands of kilometres long, and files of hundreds of megabytes.
-    const double span = std::hypot(maxE - minE, maxN - minN);
-    if (std::isfinite(span) && span > MaxSurveySpan)
+    // Each input's own nodes were measured by its reader; here the inputs
+    // that hold the ends of the span are named.
+    const double span = std::hypot(maxE.value - minE.value, maxN.value - minN.value);
+    if (std::isfinite(span) && span > MaxSurveySpan) {
+        const bool alongE = maxE.value - minE.value >= maxN.value - minN.value;
+        const auto named = [](const Bound& b) {
+            return (b.node > 0 ? b.what + " node " + std::to_string(b.node) : b.what) + " (" + Utils::FloatToStr(b.e) +
+                   " " + Utils::FloatToStr(b.n) + (b.file.empty() ? ")" : ") of " + b.file);
+        };
         checker.AddSectionError(project.IsOBN() ? "OBN" : "Geometry",
                                 "the survey's positions span " + Utils::FormatFloat(span / 1000.0, 0) +
-                                    " km, more than " + Utils::FloatToStr(MaxSurveySpan / 1000.0) +
-                                    " km: a node lies far from the others");
+                                    " km, more than " + Utils::FloatToStr(MaxSurveySpan / 1000.0) + " km, from " +
+                                    named(alongE ? minE : minN) + " to " + named(alongE ? maxE : maxN) +
+                                    ": a node lies far from the others");
+    }
 }
 
 }  // namespace

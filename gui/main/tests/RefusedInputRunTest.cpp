@@ -656,6 +656,11 @@ TEST_F(RefusedInputRun, OBNInputsTooShortOrFarAndKeysThatComputeNothingAreRefuse
          "490000,5730000\r\n492000,5730000\r\n492000,0\r\n490000,5732000\r\n",
          "Record 3 of {path}: node 492000 0 lies 5730 km from the nearest other node, more than 1000 km: a node lies "
          "far from the others"},
+        // Each file whole, the source polygon 5734 km south of the nodes: the ends of the span named.
+        {{{"source_polygon", "1"}, {"poly_file", "Input/source.csv"}}, "Input/source.csv",
+         "490000,0\r\n492000,0\r\n492000,2000\r\n490000,2000\r\n",
+         "OBN: the survey's positions span 5734 km, more than 1000 km, from Source polygon node 1 (490000 0) of "
+         "{path} to Node file node 11 (491000 5734000) of {nodes}: a node lies far from the others"},
         {{{"max_rcvr_dist", "0"}}, "", "", "OBN: Maximum receiver distance (max_rcvr_dist) must be a positive number"},
         {{{"max_rcvr_dist", "-1"}}, "", "", "OBN: Maximum receiver distance (max_rcvr_dist) must be a positive number"},
         {{{"max_rcvr_dist", "nan"}}, "", "", "OBN: max_rcvr_dist \"nan\" is not a number"},
@@ -677,7 +682,9 @@ TEST_F(RefusedInputRun, OBNInputsTooShortOrFarAndKeysThatComputeNothingAreRefuse
             TestSupport::WriteFile(PathOf(c.input), c.text);
             path = fs::weakly_canonical(PathOf(c.input)).string();
         }
-        const std::string message = Utils::ReplaceAll(c.message, "{path}", path);
+        const std::string message =
+            Utils::ReplaceAll(Utils::ReplaceAll(c.message, "{path}", path), "{nodes}",
+                              fs::weakly_canonical(PathOf("Input/nodes.csv")).string());
         ExpectRefusedWith(message);
         // Told once, and alone: nothing was computed from it.
         EXPECT_EQ(ExampleRunSupport::Occurrences(out.str(), message), 1) << out.str();
