@@ -132,7 +132,11 @@ bool CommonModuleData::LoadSurveyInputs()
             filesRead = false;
         }
         std::string message;
-        if (!nodesRead || !App::CanComputeOBNPolygons(project)) {
+        const std::string keyFault = App::OBNPolygonsKeyFault(project);
+        // Told where the project opens; the check refuses the run with it.
+        if (nodesRead && !keyFault.empty())
+            AddWarning("OBN: " + keyFault + ": the node boundary and the source polygon are not computed");
+        if (!nodesRead || !keyFault.empty()) {
             if (!nodesRead)
                 obnNodes.clear();
             obnPolygon.Clear();

@@ -29,6 +29,8 @@ bool IsBlankCode(char code) { return code == '\0' || code == ' '; }
 constexpr double MaxShotPointNumber = Domain::ShotPointParms::MaxNumber;
 constexpr double MinShotPointIncrement = 0.000001;
 constexpr double MaxSurveySpan = Domain::ProjectKeys::MaxSurveySpan;
+// The OBN page's rule: the node boundary walks from node to node at most this far.
+const char* const MaxReceiverDistanceRule = "Maximum receiver distance (max_rcvr_dist) must be a positive number";
 
 std::string FormatLimit(double limit) { return limit < 1.0 ? Utils::FormatFloat(limit, 6) : Utils::FloatToStr(limit); }
 
@@ -400,17 +402,19 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
 
 }  // namespace
 
-bool CanComputeOBNPolygons(const Domain::KorvatelProject& project)
+std::string OBNPolygonsKeyFault(const Domain::KorvatelProject& project)
 {
     const auto unreadable = project.unreadable_values.find(Domain::ProjectSection::OBN);
     if (unreadable != project.unreadable_values.end() && !unreadable->second.empty())
-        return false;
+        return unreadable->second.front();
     for (const Domain::ProjectKeys::Key<Domain::OBNParms>& key : Domain::ProjectKeys::OBN()) {
         double value = 0.0;
-        if (key.GetNumber(project.obn, value) && !Domain::ProjectKeys::LimitsFault(key.key, "", value, key.limits).empty())
-            return false;
+        if (!key.GetNumber(project.obn, value))
+            continue;
+        if (std::string fault = Domain::ProjectKeys::LimitsFault(key.key, "", value, key.limits); !fault.empty())
+            return fault;
     }
-    return project.obn.max_rcvr_dist > 0.0;
+    return project.obn.max_rcvr_dist > 0.0 ? std::string() : MaxReceiverDistanceRule;
 }
 
 void KorvatelProjectChecker::AddSectionError(const std::string& section, const std::string& message)
@@ -516,7 +520,7 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     // The node boundary walks from node to node at most this far.
     if (project.IsOBN() && std::isfinite(project.obn.max_rcvr_dist) && !(project.obn.max_rcvr_dist > 0.0) &&
         !HoldsUnreadable(project, ProjectSection::OBN, "max_rcvr_dist"))
-        AddSectionError("OBN", "Maximum receiver distance (max_rcvr_dist) must be a positive number");
+        AddSectionError("OBN", MaxReceiverDistanceRule);
     // The file in question is the OBN source polygon, not the survey polygon.
     if (project.IsOBN() && project.obn.source_polygon == SourcePolygonMode::FromFile && project.obn.poly_file.empty())
         AddSectionError("OBN", "No source polygon file");

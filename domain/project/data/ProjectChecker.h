@@ -26,10 +26,10 @@ public:
     void AddSectionError(const std::string& section, const std::string& message);
 };
 
-// Whether the OBN page's keys let the node boundary and the source polygon be
-// computed: every key read from the project file and within its range, and a
-// maximum receiver distance above 0. The check names the page and key of each
-// that does not.
-bool CanComputeOBNPolygons(const Domain::KorvatelProject& project);
+// Why the OBN page's keys do not let the node boundary and the source polygon
+// be computed, as the check tells it after "OBN: ": a key the project file held
+// unreadable, one outside its range, a maximum receiver distance of 0 or less.
+// Empty when they do.
+std::string OBNPolygonsKeyFault(const Domain::KorvatelProject& project);
 
 }  // namespace App
