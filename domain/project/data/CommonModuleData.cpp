@@ -1,5 +1,7 @@
 #include "domain/project/data/CommonModuleData.h"
 
+#include "domain/project/data/ProjectChecker.h"
+
 #include "app/StringUtils.h"
 
 #include "app/AppTypes.h"
@@ -121,12 +123,25 @@ bool CommonModuleData::LoadSurveyInputs()
         filesRead = false;
     }
     if (project.IsOBN()) {
-        if (!files.files.ReadNodeFile()) {
-            result = false;
+        // Nothing is computed from a node file the project names none for or
+        // that was refused, nor from keys the check refuses: the check names
+        // the page and key, the reader the file and record.
+        bool nodesRead = named(project.obn.nodefile_parms);
+        if (nodesRead && !files.files.ReadNodeFile()) {
+            nodesRead = false;
             filesRead = false;
         }
         std::string message;
-        if (!ComputeNodeBoundary(obnPolygon, obnNodes, project.obn.max_rcvr_dist, message)) {
+        const std::string keyFault = App::OBNPolygonsKeyFault(project);
+        // Told where the project opens; the check refuses the run with it.
+        if (nodesRead && !keyFault.empty())
+            AddWarning("OBN: " + keyFault + ": the node boundary and the source polygon are not computed");
+        if (!nodesRead || !keyFault.empty()) {
+            if (!nodesRead)
+                obnNodes.clear();
+            obnPolygon.Clear();
+            result = false;
+        } else if (!ComputeNodeBoundary(obnPolygon, obnNodes, project.obn.max_rcvr_dist, message)) {
             result = false;
             if (!message.empty())
                 AddError(message);
@@ -135,6 +150,9 @@ bool CommonModuleData::LoadSurveyInputs()
                                  project.obn.angular_interpolation);
             // Kept as computed, as the file reader keeps the nodes it read: a moved node shows as an edit.
             surveyPolygon.file_nodes = surveyPolygon.nodes;
+        } else if (Utils::Trim(project.obn.poly_file).empty()) {
+            // No file named: the check tells so.
+            result = false;
         } else if (!files.files.ReadSourcePolygonFile()) {
             result = false;
             filesRead = false;

@@ -116,6 +116,52 @@ std::optional<std::pair<std::size_t, double>> FarPoint(const std::vector<std::pa
     return std::nullopt;
 }
 
+// The record of a survey input far from every other one (a northing of 0 among
+// northings of 5730000), which makes a survey thousands of kilometres long:
+// "Record <n> of <path>: <what> <E> <N> lies <d> km from the nearest other
+// <what>, ..."; empty when every position has a neighbour within the span of a survey.
+std::string FarRecordText(const std::vector<std::pair<double, double>>& points, const std::vector<int>& recordLines,
+                          const std::string& path, const std::string& what)
+{
+    const auto far = FarPoint(points, ProjectKeys::MaxSurveySpan);
+    if (!far)
+        return {};
+    const auto [e, n] = points[far->first];
+    const int record = far->first < recordLines.size() && recordLines[far->first] > 0
+                           ? recordLines[far->first]
+                           : static_cast<int>(far->first) + 1;
+    return "Record " + std::to_string(record) + " of " + path + ": " + what + " " + Utils::FloatToStr(e) + " " +
+           Utils::FloatToStr(n) + " lies " + Utils::FormatFloat(far->second / 1000.0, 0) +
+           " km from the nearest other " + what + ", more than " +
+           Utils::FloatToStr(ProjectKeys::MaxSurveySpan / 1000.0) + " km: a " + what + " lies far from the others";
+}
+
+// The same for the nodes read from the records, one node a record.
+std::string FarNodeText(const NodeVec& nodes, const std::vector<ExdatData>& records, const std::string& path)
+{
+    std::vector<std::pair<double, double>> points;
+    std::vector<int> recordLines;
+    points.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        points.emplace_back(nodes[i].E, nodes[i].N);
+        recordLines.push_back(i < records.size() ? records[i].source_line : 0);
+    }
+    return FarRecordText(points, recordLines, path, "node");
+}
+
+// A polygon or node file of fewer nodes than its use needs: "<path>: 2 nodes
+// (records 1 and 2), fewer than the 3 <use>".
+std::string TooFewNodesText(const std::vector<ExdatData>& records, const std::string& path, const std::string& use)
+{
+    std::string which;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        which += (i == 0 ? "" : i + 1 == records.size() ? " and " : ", ") +
+                 std::to_string(records[i].source_line > 0 ? records[i].source_line : static_cast<int>(i) + 1);
+    return "File: " + path + "\n" + Utils::FormatCount(static_cast<int>(records.size()), "node") +
+           (records.empty() ? "" : std::string(records.size() == 1 ? " (record " : " (records ") + which + ")") +
+           ", fewer than the 3 " + use;
+}
+
 double SegmentAzimuth(const PreplotLineSegment& segment)
 {
     return Utils::SafeAtan2(segment.E2 - segment.E1, segment.N2 - segment.N1);
@@ -231,6 +277,10 @@ bool CoordsFiles::ReadPolygonFile(const ExdatParms& storedParms, PreplotPolygon&
         AddError(GeodeticError(path));
         return false;
     }
+    if (const std::string far = FarNodeText(nodes, records, path); !far.empty()) {
+        AddError(far);
+        return false;
+    }
     polygon.nodes = std::move(nodes);
     polygon.file_nodes = polygon.nodes;
     CheckDuplicateNodes(polygon.nodes);
@@ -316,10 +366,9 @@ bool CoordsFiles::ReadLineFile()
         line.segments.front().grid_az = SegmentAzimuth(line.segments.front());
         line.segments.back().grid_az = SegmentAzimuth(line.segments.back());
     }
-    // A waypoint far from every other one (a northing of 0 among northings of
-    // 5730000) makes a line thousands of kilometres long: a regional line runs
-    // further than any survey area, but by waypoints that lie within the
-    // survey span of each other.
+    // A waypoint far from every other one makes a line thousands of
+    // kilometres long: a regional line runs further than any survey area, but
+    // by waypoints that lie within the survey span of each other.
     std::vector<std::pair<double, double>> waypoints;
     std::vector<int> waypointRecords;
     waypoints.reserve(records.size());
@@ -329,14 +378,11 @@ bool CoordsFiles::ReadLineFile()
         for (const PreplotLineSegment& segment : line.segments)
             waypoints.emplace_back(segment.E2, segment.N2);
         for (std::size_t j = runs[k].first; j <= runs[k].second; ++j)
-            waypointRecords.push_back(records[j].source_line > 0 ? records[j].source_line : static_cast<int>(j) + 1);
+            waypointRecords.push_back(records[j].source_line);
     }
-    if (const auto far = FarPoint(waypoints, ProjectKeys::MaxSurveySpan)) {
-        const auto [e, n] = waypoints[far->first];
-        AddError("Record " + std::to_string(waypointRecords[far->first]) + " of " + parms.data_file_path +
-                 ": waypoint " + Utils::FloatToStr(e) + " " + Utils::FloatToStr(n) + " lies " +
-                 Utils::FormatFloat(far->second / 1000.0, 0) + " km from the nearest other waypoint, more than " +
-                 Utils::FloatToStr(ProjectKeys::MaxSurveySpan / 1000.0) + " km: a waypoint lies far from the others");
+    if (const std::string far = FarRecordText(waypoints, waypointRecords, parms.data_file_path, "waypoint");
+        !far.empty()) {
+        AddError(far);
         lines.clear();
         return false;
     }
@@ -542,10 +588,20 @@ bool CoordsFiles::ReadNodeFile()
         AddError("No nodes defined");
         return false;
     }
+    // The node boundary is a ring through the outer nodes.
+    if (records.size() < 3) {
+        AddError(TooFewNodesText(records, parms.data_file_path, "a node boundary is drawn through"));
+        return false;
+    }
     NodeVec& nodes = model.GetObnNodes();
     if (!RecordsToNodes(records, nodes)) {
         nodes.clear();
         AddError(GeodeticError(parms.data_file_path));
+        return false;
+    }
+    if (const std::string far = FarNodeText(nodes, records, parms.data_file_path); !far.empty()) {
+        nodes.clear();
+        AddError(far);
         return false;
     }
     CheckDuplicateNodes(nodes);
@@ -587,8 +643,21 @@ bool CoordsFiles::ReadSourcePolygonFile()
     ExternalDataReader reader(parms);
     if (!ReadWholeRecords(reader, false, records))
         return false;
+    // A ring closed by repeating its first node has one node fewer.
+    const bool closed = records.size() >= 2 && records.front().e == records.back().e &&
+                        records.front().n == records.back().n;
+    if (records.size() - (closed ? 1 : 0) < 3) {
+        if (closed)
+            records.pop_back();
+        AddError(TooFewNodesText(records, path, "a source polygon needs"));
+        return false;
+    }
     NodeVec nodes;
     (void)RecordsToNodes(records, nodes);
+    if (const std::string far = FarNodeText(nodes, records, path); !far.empty()) {
+        AddError(far);
+        return false;
+    }
     polygon.nodes = std::move(nodes);
     polygon.file_nodes = polygon.nodes;
     polygon.file_stamp = stamp;

@@ -607,6 +607,118 @@ std::string WholeRecordFault(std::string_view line, bool ascii, bool delimited, 
     return {};
 }
 
+// A whole number as a writer puts it before a decimal comma: an optional sign
+// and digits, blanks before them but none after.
+bool IsWholePartText(std::string_view text)
+{
+    text = text.substr(std::min(text.size(), text.find_first_not_of(" \t")));
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The digits of a fraction after a decimal comma: digits straight after it,
+// blanks after them only.
+bool IsFractionText(std::string_view text)
+{
+    text = text.substr(0, text.find_last_not_of(" \t") + 1);
+    return !text.empty() && text.front() >= '0' && text.front() <= '9' &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The numbers a decimal comma splits in every record of a file written with
+// one: a survey's eastings, northings and degrees are never all whole numbers.
+bool IsSplitPositionField(ExdatFieldKind kind)
+{
+    return kind == ExdatFieldKind::Easting || kind == ExdatFieldKind::Northing ||
+           kind == ExdatFieldKind::LatDegrees || kind == ExdatFieldKind::LonDegrees;
+}
+
+// Reads the texts from at on as the fields from field on, each number field
+// whose text is not blank taking one text or two (its whole part and its
+// fraction, split by a decimal comma), a position's number always two; the
+// numbers so read go into numbers. failed marks the states already tried.
+bool ReadWithDecimalCommas(const std::vector<ExdatField>& fields, const std::vector<std::string_view>& texts,
+                           std::size_t field, std::size_t at, std::vector<char>& failed, std::string& numbers)
+{
+    if (field == fields.size())
+        return at == texts.size();
+    if (at >= texts.size())
+        return false;
+    char& tried = failed[field * (texts.size() + 1) + at];
+    if (tried != 0)
+        return false;
+    tried = 1;
+    const ExdatFieldKind kind = fields[field].kind;
+    if (!IsRealField(kind) || IsBlankText(texts[at]))
+        return ReadWithDecimalCommas(fields, texts, field + 1, at + 1, failed, numbers);
+    const std::size_t mark = numbers.size();
+    const std::string name = std::string(numbers.empty() ? "" : ", ") + ExdatFieldName(kind) + " ";
+    if (at + 1 < texts.size() && IsWholePartText(texts[at]) && IsFractionText(texts[at + 1])) {
+        numbers += name + std::string(TrimBlanks(texts[at])) + "," + std::string(TrimBlanks(texts[at + 1]));
+        if (ReadWithDecimalCommas(fields, texts, field + 1, at + 2, failed, numbers))
+            return true;
+        numbers.resize(mark);
+    }
+    if (IsSplitPositionField(kind))
+        return false;
+    numbers += name + std::string(TrimBlanks(texts[at]));
+    if (ReadWithDecimalCommas(fields, texts, field + 1, at + 1, failed, numbers))
+        return true;
+    numbers.resize(mark);
+    return false;
+}
+
+// The numbers of a delimited record whose delimiter is a comma, as its writer
+// meant them when it wrote them with a decimal comma ("easting 490000,12,
+// northing 5730000,34"): the record reads whole so, every position number
+// split in two. Empty when it does not read so.
+std::string DecimalCommaReading(const std::vector<ExdatField>& fields, const std::vector<std::string_view>& texts)
+{
+    // Each field takes two texts at most; no survey input's format has hundreds of fields.
+    constexpr std::size_t MostFields = 256;
+    if (fields.size() > MostFields || texts.size() > 2 * fields.size() ||
+        std::none_of(fields.begin(), fields.end(), [](const ExdatField& field) {
+            return IsSplitPositionField(field.kind);
+        }))
+        return {};
+    std::vector<char> failed(fields.size() * (texts.size() + 1), 0);
+    std::string numbers;
+    return ReadWithDecimalCommas(fields, texts, 0, 0, failed, numbers) ? numbers : std::string();
+}
+
+// Fields' text as a message quotes it: a control character (a tab among them)
+// shown by its code, and cut after 80 characters.
+std::string QuotedExcerpt(std::string_view text)
+{
+    constexpr std::size_t Longest = 80;
+    std::string quoted;
+    std::size_t end = std::min(text.size(), Longest);
+    // Never within a character of several bytes.
+    while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U)
+        --end;
+    static constexpr char digits[] = "0123456789ABCDEF";
+    for (const char c : text.substr(0, end)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsControlByte(byte))
+            quoted += std::string("<0x") + digits[byte >> 4] + digits[byte & 15] + ">";
+        else
+            quoted += c;
+    }
+    return end < text.size() ? quoted + "..." : quoted;
+}
+
+// The records of a delimited survey input that give fields past the format's:
+// how many, the first of them and what its fields past the format hold.
+struct FieldsPastTheFormat {
+    int count = 0;
+    int firstLine = 0;
+    std::string firstText;
+    // Each of them holds nothing but digits past the format, as a number cut
+    // at a decimal comma leaves its fraction.
+    bool digitsOnly = true;
+};
+
 // Counts one kind of left-out record and remembers the line of the first.
 struct LeftOut {
     void Count(int line)
@@ -869,6 +981,7 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
     records.reserve(lines.EstimateLineCount());
 
     LeftOut wrongFieldCount, timeExceptions, spExceptions;
+    FieldsPastTheFormat fieldsPast;
     double increment = 0.0;
     std::vector<std::string_view> texts;
     texts.reserve(fields.size());
@@ -895,6 +1008,37 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
                 records.clear();
                 AddError(recordText(lineNumber) + fault);
                 return false;
+            }
+            if (texts.size() > fields.size()) {
+                // Fields past the format's are not read; they are told. A comma
+                // delimiter that is also the numbers' decimal comma would cut
+                // every number at it (an easting of 490000, a northing of 12):
+                // such a record is refused.
+                const bool commaDelimited = parms.delimiter == ",";
+                const std::string numbers = commaDelimited ? DecimalCommaReading(fields, texts) : std::string();
+                if (!numbers.empty()) {
+                    records.clear();
+                    AddError(recordText(lineNumber) + "\"" + QuotedExcerpt(line) + "\" gives " +
+                             std::to_string(texts.size()) + " fields where the format \"" + parms.format + "\" has " +
+                             std::to_string(fields.size()) +
+                             ", and reads whole as numbers written with a decimal comma (" + numbers +
+                             "): with the delimiter \",\" they would be cut at the decimal comma. Write the file's "
+                             "numbers with a decimal point, or give the fields past the format letters of their own");
+                    return false;
+                }
+                const auto pastBegin = texts.begin() + static_cast<std::ptrdiff_t>(fields.size());
+                if (!std::all_of(pastBegin, texts.end(), IsBlankText)) {
+                    if (fieldsPast.count++ == 0) {
+                        fieldsPast.firstLine = lineNumber;
+                        const char* from = texts[fields.size()].data();
+                        fieldsPast.firstText = QuotedExcerpt(
+                            std::string_view(from, static_cast<std::size_t>(line.data() + line.size() - from)));
+                    }
+                    fieldsPast.digitsOnly = fieldsPast.digitsOnly && commaDelimited &&
+                                            std::all_of(pastBegin, texts.end(), [](std::string_view text) {
+                                                return IsBlankText(text) || IsFractionText(text);
+                                            });
+                }
             }
             // The fields left out at its end may be: they read as empty.
             texts.resize(fields.size());
@@ -990,6 +1134,16 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         return false;
     }
 
+    if (fieldsPast.count > 0)
+        AddWarning(parms.data_file_path + ": " + Utils::FormatCount(fieldsPast.count, "record") +
+                   (fieldsPast.count == 1 ? " gives" : " give") + " more fields than the format \"" + parms.format +
+                   "\" (" + Utils::FormatCount(static_cast<int>(fields.size()), "field") + "), first is record " +
+                   std::to_string(fieldsPast.firstLine) + " with \"" + fieldsPast.firstText +
+                   "\" past them; those fields are not read" +
+                   (fieldsPast.digitsOnly
+                        ? ". They hold digits only: where the file writes its numbers with a decimal comma, the values "
+                          "may be cut at it"
+                        : ""));
     const std::string notImported = ", these records were not imported.";
     if (wrongFieldCount.count > 0)
         AddWarning("Wrong number of fields found " + Utils::FormatCount(wrongFieldCount.count, "time") +

@@ -29,6 +29,8 @@ bool IsBlankCode(char code) { return code == '\0' || code == ' '; }
 constexpr double MaxShotPointNumber = Domain::ShotPointParms::MaxNumber;
 constexpr double MinShotPointIncrement = 0.000001;
 constexpr double MaxSurveySpan = Domain::ProjectKeys::MaxSurveySpan;
+// The OBN page's rule: the node boundary walks from node to node at most this far.
+const char* const MaxReceiverDistanceRule = "Maximum receiver distance (max_rcvr_dist) must be a positive number";
 
 std::string FormatLimit(double limit) { return limit < 1.0 ? Utils::FormatFloat(limit, 6) : Utils::FloatToStr(limit); }
 
@@ -207,6 +209,14 @@ void CheckDerivedBinGridOrigin(KorvatelProjectChecker& checker, const Domain::Ko
     }
 }
 
+// Whether the project file held a text for the key that it could not take (told once, by that text).
+bool HoldsUnreadable(const Domain::KorvatelProject& project, Domain::ProjectSection section, const std::string& key)
+{
+    const auto values = project.unreadable_values.find(section);
+    return values != project.unreadable_values.end() &&
+           std::ranges::any_of(values->second, [&](const std::string& value) { return value.starts_with(key + " "); });
+}
+
 // Values no survey has: the checks of the other rules only ask for a positive
 // number, which a NaN, 1e308 or 1e-300 is not refused by. The ranges are those
 // of the key table, which the manual lists; a key the survey type does not use
@@ -284,37 +294,56 @@ void CheckVersionNumber(KorvatelProjectChecker& checker, const Domain::KorvatelP
 void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleData& model)
 {
     const Domain::KorvatelProject& project = model.project;
-    // The extent of the survey's input positions.
-    double minE = std::numeric_limits<double>::infinity(), maxE = -minE, minN = minE, maxN = -minE;
+    // The extent of the survey's input positions, each bound with the position
+    // that gives it: "Source polygon node 3 (490000 0) of FILE".
+    struct Bound {
+        double value;
+        double e = 0.0, n = 0.0;
+        std::string what, file;
+        std::size_t node = 0;  // from 1; 0: a position of keys
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    Bound minE{infinity}, maxE{-infinity}, minN{infinity}, maxN{-infinity};
+    std::string inputFile;  // the file of the nodes being checked
     // A 2D line file's waypoints lay out no grid between them, so a regional
     // line may run further than any survey area: they do not count toward the span.
     const auto check = [&](const std::string& section, const std::string& what, double e, double n,
-                           bool spans = true) {
+                           bool spans = true, std::size_t node = 0) {
         if (!(std::fabs(e) <= Domain::ProjectKeys::MaxGridCoordinate) ||
             !(std::fabs(n) <= Domain::ProjectKeys::MaxGridCoordinate))
             return true;
         const std::string fault = model.CheckGridPosition(e, n);
         if (!fault.empty())
-            checker.AddSectionError(section, what + ": " + fault);
+            checker.AddSectionError(section, (node > 0 ? what + " node " + std::to_string(node) : what) + ": " + fault);
         if (!spans)
             return fault.empty();
-        minE = std::min(minE, e);
-        maxE = std::max(maxE, e);
-        minN = std::min(minN, n);
-        maxN = std::max(maxN, n);
+        const auto bound = [&](Bound& b, double value, bool beyond) {
+            if (beyond)
+                b = Bound{value, e, n, what, inputFile, node};
+        };
+        bound(minE, e, e < minE.value);
+        bound(maxE, e, e > maxE.value);
+        bound(minN, n, n < minN.value);
+        bound(maxN, n, n > maxN.value);
         return fault.empty();
     };
-    const auto checkNodes = [&](const std::string& section, const std::string& what, const NodeVec& nodes) {
+    const auto checkNodes = [&](const std::string& section, const std::string& what, const NodeVec& nodes,
+                                const std::string& file = {}) {
+        inputFile = file;
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             // A node beyond any grid is named; then the first node of a list only.
-            const std::string name = what + (what.ends_with("waypoint") ? " " : " node ") + std::to_string(i + 1);
+            const bool waypoint = what.ends_with("waypoint");
             if (!(std::fabs(nodes[i].E) <= Domain::ProjectKeys::MaxGridCoordinate) ||
                 !(std::fabs(nodes[i].N) <= Domain::ProjectKeys::MaxGridCoordinate)) {
+                const std::string name = what + (waypoint ? " " : " node ") + std::to_string(i + 1);
                 checker.AddSectionError(section, name + ": position " + Utils::FloatToStrExact(nodes[i].E) + " " +
                                                      Utils::FloatToStrExact(nodes[i].N) + " is beyond any grid");
                 return;
             }
-            if (!check(section, name, nodes[i].E, nodes[i].N, !what.ends_with("waypoint")))
+            const bool placed = waypoint ? check(section, what + " " + std::to_string(i + 1), nodes[i].E, nodes[i].N,
+                                                 false)
+                                         : check(section, what, nodes[i].E, nodes[i].N, true, i + 1);
+            if (!placed)
                 return;
         }
     };
@@ -327,13 +356,21 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
     if (project.UsesBinGrid() && binGrid.definition_source == Domain::BinGridDefinitionSource::Manual &&
         binGrid.origin_coords_type == Domain::CoordSystemType::Grid)
         check("Binning Grid", "origin_E, origin_N", binGrid.origin_E, binGrid.origin_N);
-    if (!project.IsCurvedSurvey())
+    if (!project.IsCurvedSurvey()) {
+        const bool sourceFile = project.obn.source_polygon == Domain::SourcePolygonMode::FromFile;
         checkNodes(project.IsOBN() ? "OBN" : "Geometry", project.IsOBN() ? "Source polygon" : "Survey polygon",
-                   model.surveyPolygon.nodes);
-    for (std::size_t k = 0; k < model.exclusionPolygons.size(); ++k)
-        checkNodes("Geometry", "Exclusion polygon " + std::to_string(k + 1), model.exclusionPolygons[k].nodes);
+                   model.surveyPolygon.nodes,
+                   project.IsOBN() ? (sourceFile ? project.obn.poly_file : std::string())
+                                   : geometry.polyfile_parms.data_file_path);
+    }
+    for (std::size_t k = 0; k < model.exclusionPolygons.size(); ++k) {
+        const auto stored = static_cast<std::size_t>(std::max(0, model.exclusionPolygons[k].idx));
+        checkNodes("Geometry", "Exclusion polygon " + std::to_string(k + 1), model.exclusionPolygons[k].nodes,
+                   stored < geometry.excl_polyfile_parms.size() ? geometry.excl_polyfile_parms[stored].data_file_path
+                                                                : std::string());
+    }
     if (project.IsOBN())
-        checkNodes("OBN", "Node file", model.obnNodes);
+        checkNodes("OBN", "Node file", model.obnNodes, project.obn.nodefile_parms.data_file_path);
     if (project.Is2D()) {
         for (const Domain::PreplotLine& line : model.lines[Domain::SailLines]) {
             if (line.segments.empty())
@@ -346,15 +383,39 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
     }
     // One node far from the others (a northing of 0 among northings of 5730000)
     // makes a survey thousands of kilometres long, and files of hundreds of megabytes.
-    const double span = std::hypot(maxE - minE, maxN - minN);
-    if (std::isfinite(span) && span > MaxSurveySpan)
+    // Each input's own nodes were measured by its reader; here the inputs
+    // that hold the ends of the span are named.
+    const double span = std::hypot(maxE.value - minE.value, maxN.value - minN.value);
+    if (std::isfinite(span) && span > MaxSurveySpan) {
+        const bool alongE = maxE.value - minE.value >= maxN.value - minN.value;
+        const auto named = [](const Bound& b) {
+            return (b.node > 0 ? b.what + " node " + std::to_string(b.node) : b.what) + " (" + Utils::FloatToStr(b.e) +
+                   " " + Utils::FloatToStr(b.n) + (b.file.empty() ? ")" : ") of " + b.file);
+        };
         checker.AddSectionError(project.IsOBN() ? "OBN" : "Geometry",
                                 "the survey's positions span " + Utils::FormatFloat(span / 1000.0, 0) +
-                                    " km, more than " + Utils::FloatToStr(MaxSurveySpan / 1000.0) +
-                                    " km: a node lies far from the others");
+                                    " km, more than " + Utils::FloatToStr(MaxSurveySpan / 1000.0) + " km, from " +
+                                    named(alongE ? minE : minN) + " to " + named(alongE ? maxE : maxN) +
+                                    ": a node lies far from the others");
+    }
 }
 
 }  // namespace
+
+std::string OBNPolygonsKeyFault(const Domain::KorvatelProject& project)
+{
+    const auto unreadable = project.unreadable_values.find(Domain::ProjectSection::OBN);
+    if (unreadable != project.unreadable_values.end() && !unreadable->second.empty())
+        return unreadable->second.front();
+    for (const Domain::ProjectKeys::Key<Domain::OBNParms>& key : Domain::ProjectKeys::OBN()) {
+        double value = 0.0;
+        if (!key.GetNumber(project.obn, value))
+            continue;
+        if (std::string fault = Domain::ProjectKeys::LimitsFault(key.key, "", value, key.limits); !fault.empty())
+            return fault;
+    }
+    return project.obn.max_rcvr_dist > 0.0 ? std::string() : MaxReceiverDistanceRule;
+}
 
 void KorvatelProjectChecker::AddSectionError(const std::string& section, const std::string& message)
 {
@@ -431,24 +492,35 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     }
     if (vessel.GetNumSources() > 1 && !(project.GetSourceSeparation() > 0.0))
         AddSectionError("Vessel", "Source separation must be a positive number");
-    // A streamer survey's lines lie one sail line separation apart, which the run
-    // derives from the sources: without one, or at a separation of 0, it refuses
-    // after its launch. Found here, the page and field to fill are named; a
-    // separation the vessel errors above already explain is not named twice.
-    if (project.UsesStreamers()) {
-        if (vessel.sources.empty()) {
+    // A streamer or OBN survey's lines lie one sail line separation apart, given
+    // by hand or derived from the sources (and an OBN survey's bin width):
+    // without a source, or at a separation of 0, the run refuses after its
+    // launch. Found here, the page and field to fill are named; a separation
+    // the vessel errors above (or an OBN survey's bin width rule) already
+    // explain is not named twice.
+    if (project.UsesStreamers() || project.IsOBN()) {
+        const bool streamers = project.UsesStreamers();
+        if (streamers && vessel.sources.empty()) {
             AddSectionError("Vessel", "define at least one source");
         } else if (GetErrors().size() == errorsBeforeVessel && !(SailLineSeparation(project) > 0.0)) {
+            // An OBN survey's automatic separation is its sources' count times
+            // twice its bin width, which the Binning Grid rules check.
             if (geometry.sail_line_separation_mode == SailLineSeparationMode::Manual)
                 AddSectionError("Geometry", "Sail line separation must be a positive number");
-            else
+            else if (streamers)
                 AddSectionError("Vessel", "one source and one streamer give no sail line separation: add a source "
                                           "or a streamer, or choose a manual separation on the Geometry page");
+            else if (vessel.sources.empty())
+                AddSectionError("Vessel", "define at least one source, or choose a manual sail line separation on "
+                                          "the Geometry page");
         }
-        if (GetErrors().size() == errorsBeforeVessel)
+        if (streamers && GetErrors().size() == errorsBeforeVessel)
             CheckAutomaticBinWidth(*this, project);
     }
-
+    // The node boundary walks from node to node at most this far.
+    if (project.IsOBN() && std::isfinite(project.obn.max_rcvr_dist) && !(project.obn.max_rcvr_dist > 0.0) &&
+        !HoldsUnreadable(project, ProjectSection::OBN, "max_rcvr_dist"))
+        AddSectionError("OBN", MaxReceiverDistanceRule);
     // The file in question is the OBN source polygon, not the survey polygon.
     if (project.IsOBN() && project.obn.source_polygon == SourcePolygonMode::FromFile && project.obn.poly_file.empty())
         AddSectionError("OBN", "No source polygon file");
@@ -484,7 +556,7 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
             AddSectionError("Binning Grid", "Bin grid extents must be positive numbers");
     }
     if (project.IsOBN() && project.obn.nodefile_parms.data_file_path.empty())
-        AddSectionError("OBN", "No node coordinate file");
+        AddSectionError("OBN", "No node coordinate file (nodefile_parms_data_file_path)");
 
     if (!(shotPoints.interval > 0.0) || !std::isfinite(shotPoints.interval))
         AddSectionError("Shotpoints", "SP Interval must be a positive number");

@@ -26,4 +26,10 @@ public:
     void AddSectionError(const std::string& section, const std::string& message);
 };
 
+// Why the OBN page's keys do not let the node boundary and the source polygon
+// be computed, as the check tells it after "OBN: ": a key the project file held
+// unreadable, one outside its range, a maximum receiver distance of 0 or less.
+// Empty when they do.
+std::string OBNPolygonsKeyFault(const Domain::KorvatelProject& project);
+
 }  // namespace App

@@ -236,7 +236,7 @@ const Key<GeometryParms> GeometryKeys[] = {
 
 const Key<OBNParms> OBNKeys[] = {
     FloatKey("offset_radius", &OBNParms::offset_radius).Within(0.0, MaxDistance, Metres).For(OBNOnly),
-    FloatKey("max_rcvr_dist", &OBNParms::max_rcvr_dist).Within(0.0, MaxDistance, Metres).For(OBNOnly),
+    FloatKey("max_rcvr_dist", &OBNParms::max_rcvr_dist).PositiveWithin(1.0, MaxDistance, Metres).For(OBNOnly),
     IntKey("source_polygon", &OBNParms::source_polygon).OneOf(SourcePolygonChoices).For(OBNOnly),
     PathKey("poly_file", &OBNParms::poly_file).For(OBNOnly),
     FloatKey("angular_interpolation", &OBNParms::angular_interpolation).ZeroOrWithin(0.1, 180.0, Degrees).For(OBNOnly),

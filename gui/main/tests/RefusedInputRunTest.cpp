@@ -6,6 +6,7 @@
 #include "gui/main/tests/ExampleRun.h"
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -526,8 +527,11 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
          "the survey CRS WGS 84 / UTM zone 31N (32631) (latitude 0 to 84, longitude 0 to 6), more than 500 km"},
         // A node far from the others: a survey thousands of kilometres long.
         {"survey3d", {}, "Input/survey_polygon.csv", 2, 1, "0",
-         "Geometry: the survey's positions span 5732 km, more than 1000 km: a node lies far from the others",
-         false},
+         "node 492000 0 lies 5730 km from the nearest other node, more than 1000 km: a node lies far from the others"},
+        {"obn", {}, "Input/nodes.csv", 2, 1, "0",
+         "node 491000 0 lies 5731 km from the nearest other node, more than 1000 km: a node lies far from the others"},
+        {"lines2d", {}, "Input/platform.csv", 1, 1, "0",
+         "node 490850 0 lies 5731 km from the nearest other node, more than 1000 km: a node lies far from the others"},
         // A comma file read by fixed columns: line "2", easting 0, northing 1.
         {"lines2d", {{"linefile_parms_delimited", "0"}}, "Input/lines.csv", 0, 0, "2001",
          "northing field (column 4) runs on into column 5, beyond the format's columns"},
@@ -558,6 +562,137 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
         else
             ExpectRefusedWith("Record " + std::to_string(c.record + 1) + " of " +
                               fs::weakly_canonical(PathOf(c.input)).string() + ": " + c.message);
+    }
+}
+
+// The example's input file with each record rewritten.
+void RewriteRecords(const fs::path& path, const std::function<std::string(const std::string&)>& rewrite)
+{
+    std::string text;
+    for (const std::string& line : Lines(TestSupport::ReadFile(path)))
+        text += rewrite(line) + "\r\n";
+    TestSupport::WriteFile(path, text);
+}
+
+// "490250.00" written "490250,00", as a comma-decimal locale writes it.
+std::string WithDecimalCommas(const std::string& record) { return Utils::ReplaceAll(record, ".", ","); }
+
+TEST_F(RefusedInputRun, FieldsPastADelimitedFormatAreToldAndADecimalCommaStopsTheRun)
+{
+    struct Case {
+        const char* example;
+        const char* input;
+        std::function<std::string(const std::string&)> rewrite;
+        std::string message;  // "{path}" stands for the file's path; after "Record 1 of {path}: " when refused
+        bool refused;
+    };
+    const std::string cut = ": with the delimiter \",\" they would be cut at the decimal comma. Write the file's "
+                            "numbers with a decimal point, or give the fields past the format letters of their own";
+    const Case cases[] = {
+        {"survey3d", "Input/survey_polygon.csv", WithDecimalCommas,
+         "\"490000,00,5730000,00\" gives 4 fields where the format \"xy\" has 2, and reads whole as numbers written "
+         "with a decimal comma (easting 490000,00, northing 5730000,00)" + cut,
+         true},
+        {"lines2d", "Input/lines.csv", WithDecimalCommas,
+         "\"2001,,490250,00,5730000,00\" gives 6 fields where the format \"npxy\" has 4, and reads whole as numbers "
+         "written with a decimal comma (easting 490250,00, northing 5730000,00)" + cut,
+         true},
+        {"lines2d", "Input/platform.csv", WithDecimalCommas,
+         "\"490650,00,5730900,00\" gives 4 fields where the format \"xy\" has 2, and reads whole as numbers written "
+         "with a decimal comma (easting 490650,00, northing 5730900,00)" + cut,
+         true},
+        {"obn", "Input/nodes.csv", WithDecimalCommas,
+         "\"491000,00,5731000,00\" gives 4 fields where the format \"xy\" has 2, and reads whole as numbers written "
+         "with a decimal comma (easting 491000,00, northing 5731000,00)" + cut,
+         true},
+        // A depth after the position: the run computes from the positions and tells.
+        {"survey3d", "Input/survey_polygon.csv", [](const std::string& record) { return record + ",12.5"; },
+         "{path}: 4 records give more fields than the format \"xy\" (2 fields), first is record 1 with \"12.5\" past "
+         "them; those fields are not read",
+         false},
+        {"lines2d", "Input/lines.csv", [](const std::string& record) { return record + ",12.5,x"; },
+         "{path}: 9 records give more fields than the format \"npxy\" (4 fields), first is record 1 with \"12.5,x\" "
+         "past them; those fields are not read",
+         false},
+        {"lines2d", "Input/platform.csv", [](const std::string& record) { return record + ",12"; },
+         "{path}: 4 records give more fields than the format \"xy\" (2 fields), first is record 1 with \"12\" past "
+         "them; those fields are not read. They hold digits only: where the file writes its numbers with a decimal "
+         "comma, the values may be cut at it",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.example) + " " + c.input + " " + c.message.substr(0, 30));
+        Restart();
+        Copy(c.example);
+        const fs::path path = PathOf(c.input);
+        RewriteRecords(path, c.rewrite);
+        const std::string message = Utils::ReplaceAll(c.message, "{path}", fs::weakly_canonical(path).string());
+        if (c.refused) {
+            ExpectRefusedWith("Record 1 of " + fs::weakly_canonical(path).string() + ": " + message);
+            continue;
+        }
+        if (IsSkipped())
+            return;
+        EXPECT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+        EXPECT_EQ(ExampleRunSupport::Occurrences(out.str(), message), 1) << out.str();
+    }
+}
+
+TEST_F(RefusedInputRun, OBNInputsTooShortOrFarAndKeysThatComputeNothingAreRefusedNamingFileRecordOrKey)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> keys;
+        const char* input;  // rewritten with text; none: as the example has it
+        std::string text;
+        std::string message;  // "{path}" stands for the input's path
+    };
+    const Case cases[] = {
+        {{}, "Input/nodes.csv", "491000.00,5731000.00\r\n491000.00,5731300.00\r\n",
+         "File: {path}\n 2 nodes (records 1 and 2), fewer than the 3 a node boundary is drawn through"},
+        {{{"source_polygon", "1"}, {"poly_file", "Input/source.csv"}}, "Input/source.csv",
+         "490000,5730000\r\n492000,5730000\r\n",
+         "File: {path}\n 2 nodes (records 1 and 2), fewer than the 3 a source polygon needs"},
+        {{{"source_polygon", "1"}, {"poly_file", "Input/source.csv"}}, "Input/source.csv",
+         "490000,5730000\r\n492000,5730000\r\n492000,0\r\n490000,5732000\r\n",
+         "Record 3 of {path}: node 492000 0 lies 5730 km from the nearest other node, more than 1000 km: a node lies "
+         "far from the others"},
+        // Each file whole, the source polygon 5734 km south of the nodes: the ends of the span named.
+        {{{"source_polygon", "1"}, {"poly_file", "Input/source.csv"}}, "Input/source.csv",
+         "490000,0\r\n492000,0\r\n492000,2000\r\n490000,2000\r\n",
+         "OBN: the survey's positions span 5734 km, more than 1000 km, from Source polygon node 1 (490000 0) of "
+         "{path} to Node file node 11 (491000 5734000) of {nodes}: a node lies far from the others"},
+        {{{"max_rcvr_dist", "0"}}, "", "", "OBN: Maximum receiver distance (max_rcvr_dist) must be a positive number"},
+        {{{"max_rcvr_dist", "-1"}}, "", "", "OBN: Maximum receiver distance (max_rcvr_dist) must be a positive number"},
+        {{{"max_rcvr_dist", "nan"}}, "", "", "OBN: max_rcvr_dist \"nan\" is not a number"},
+        {{{"max_rcvr_dist", "0.5"}}, "", "", "OBN: max_rcvr_dist 0.5 is outside 1 to 100000"},
+        {{{"sail_line_separation_mode", "1"}, {"sail_line_separation", "0"}}, "", "",
+         "Geometry: Sail line separation must be a positive number"},
+        {{{"SourceDefinitionCount", "0"}}, "", "",
+         "Vessel: define at least one source, or choose a manual sail line separation on the Geometry page"},
+        {{{"nodefile_parms_data_file_path", ""}}, "", "", "OBN: No node coordinate file (nodefile_parms_data_file_path)"},
+        {{{"source_polygon", "1"}, {"poly_file", ""}}, "", "", "OBN: No source polygon file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Restart();
+        Copy("obn");
+        ExampleRunSupport::SetProjectKeys(ProjectPath(), c.keys);
+        std::string path;
+        if (std::string(c.input).size() > 0) {
+            TestSupport::WriteFile(PathOf(c.input), c.text);
+            path = fs::weakly_canonical(PathOf(c.input)).string();
+        }
+        const std::string message =
+            Utils::ReplaceAll(Utils::ReplaceAll(c.message, "{path}", path), "{nodes}",
+                              fs::weakly_canonical(PathOf("Input/nodes.csv")).string());
+        ExpectRefusedWith(message);
+        // Told once, and alone: nothing was computed from it.
+        EXPECT_EQ(ExampleRunSupport::Occurrences(out.str(), message), 1) << out.str();
+        EXPECT_EQ(ExampleRunSupport::Occurrences(out.str(), "\n "), 1 + ExampleRunSupport::Occurrences(message, "\n "))
+            << out.str();
+        for (const char* computed : {"Error computing OBN Receiver Polygon", "data file not found",
+                                     "Unable to read file", "less than 3"})
+            EXPECT_EQ(out.str().find(computed), std::string::npos) << out.str();
     }
 }
 

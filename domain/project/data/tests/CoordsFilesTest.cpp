@@ -1,6 +1,7 @@
 #include "domain/project/data/CoordsFiles.h"
 
 #include "app/AppTypes.h"
+#include "app/StringUtils.h"
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/CoordsFilesModel.h"
 #include "domain/project/data/ExternalDataReader.h"
@@ -317,6 +318,72 @@ TEST_F(CoordsFilesTest, ReadsNodeFiles)
     model.project.obn.nodefile_parms = Parms(ExdatType::Coords, "xy", "nodes.csv", "  \n\n");
     EXPECT_FALSE(none.ReadNodeFile());
     EXPECT_EQ(none.GetErrors(), App::StringList{"No nodes defined"});
+}
+
+TEST_F(CoordsFilesTest, SurveyInputTooShortOrFarFromTheOthersIsRefusedNamingTheFileRecordAndCount)
+{
+    enum class Input { Polygon, Nodes, SourcePolygon };
+    struct Case {
+        Input input;
+        std::string text;
+        std::string message;  // "{path}" stands for the file's path
+    };
+    const std::string far = " lies far from the others";
+    const Case cases[] = {
+        {Input::Nodes, "491000,5731000\n491000,5731300\n",
+         "File: {path}\n2 nodes (records 1 and 2), fewer than the 3 a node boundary is drawn through"},
+        {Input::Nodes, "\n491000,5731000\n",
+         "File: {path}\n1 node (record 2), fewer than the 3 a node boundary is drawn through"},
+        {Input::SourcePolygon, "500000,6000000\n500100,6000000\n",
+         "File: {path}\n2 nodes (records 1 and 2), fewer than the 3 a source polygon needs"},
+        // A ring closed by its first node repeated: two nodes.
+        {Input::SourcePolygon, "500000,6000000\n500100,6000000\n500000,6000000\n",
+         "File: {path}\n2 nodes (records 1 and 2), fewer than the 3 a source polygon needs"},
+        {Input::SourcePolygon, "500000,6000000\n",
+         "File: {path}\n1 node (record 1), fewer than the 3 a source polygon needs"},
+        // A northing of 0 among northings of 5730000: a survey thousands of kilometres long.
+        {Input::Nodes, "491000,5731000\n491000,5731300\n492000,0\n491300,5731300\n",
+         "Record 3 of {path}: node 492000 0 lies 5731 km from the nearest other node, more than 1000 km: a node" +
+             far},
+        {Input::Polygon, "490000,5730000\n492000,5730000\n492000,0\n490000,5732000\n",
+         "Record 3 of {path}: node 492000 0 lies 5730 km from the nearest other node, more than 1000 km: a node" +
+             far},
+        {Input::Polygon, "492000,0\n490000,5730000\n492000,5730000\n490000,5732000\n492000,0\n",
+         "Record 1 of {path}: node 492000 0 lies 5730 km from the nearest other node, more than 1000 km: a node" +
+             far},
+        {Input::SourcePolygon, "500000,6000000\n\n500100,0\n500100,6000100\n",
+         "Record 3 of {path}: node 500100 0 lies 6000 km from the nearest other node, more than 1000 km: a node" +
+             far},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CoordsFiles files(model);
+        std::string path;
+        bool read = true;
+        PreplotPolygon polygon;
+        switch (c.input) {
+        case Input::Polygon: {
+            const ExdatParms parms = Parms(ExdatType::Coords, "xy", "polygon.csv", c.text);
+            path = parms.data_file_path;
+            read = files.ReadPolygonFile(parms, polygon);
+            EXPECT_TRUE(polygon.IsEmpty());
+            break;
+        }
+        case Input::Nodes:
+            model.project.obn.nodefile_parms = Parms(ExdatType::Coords, "xy", "nodes.csv", c.text);
+            path = model.project.obn.nodefile_parms.data_file_path;
+            model.obnNodes = {poly_node_struct::Make(1, 1)};
+            read = files.ReadNodeFile();
+            break;
+        case Input::SourcePolygon:
+            path = model.project.obn.poly_file = Write("source.txt", c.text);
+            read = files.ReadSourcePolygonFile();
+            EXPECT_TRUE(model.surveyPolygon.IsEmpty());
+            break;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(files.GetErrors(), App::StringList{Utils::ReplaceAll(c.message, "{path}", path)});
+    }
 }
 
 TEST_F(CoordsFilesTest, ReadsAndWritesTheSourcePolygonFile)

@@ -288,6 +288,101 @@ TEST_F(ExternalDataReaderTest, SurveyInputIsReadWithEveryRecordItHolds)
     EXPECT_TRUE(read) << ::testing::PrintToString(errors);
 }
 
+TEST_F(ExternalDataReaderTest, SurveyInputFieldsPastTheFormatAreToldAndADecimalCommaIsRefused)
+{
+    struct Case {
+        const char* format;
+        const char* delimiter;
+        std::string text;
+        std::size_t records;  // read; 0: the file is refused
+        std::string message;  // the error after "Record <n> of <path>: ", or the warning after "<path>: "
+    };
+    const std::string three = "490000.00,5730000.00\n492000.00,5730000.00\n492000.00,5732000.00\n";
+    const std::string commaCut = ": with the delimiter \",\" they would be cut at the decimal comma. Write the "
+                                 "file's numbers with a decimal point, or give the fields past the format letters of "
+                                 "their own";
+    const std::string notRead = " past them; those fields are not read";
+    const std::string mayBeCut =
+        ". They hold digits only: where the file writes its numbers with a decimal comma, the values may be cut at it";
+    const Case cases[] = {
+        // Written in a comma-decimal locale: every number cut at its decimal comma.
+        {"xy", ",", "490000,12,5730000,34\n492000,12,5730000,34\n492000,12,5732000,34\n", 0,
+         "Record 1 of {path}: \"490000,12,5730000,34\" gives 4 fields where the format \"xy\" has 2, and reads "
+         "whole as numbers written with a decimal comma (easting 490000,12, northing 5730000,34)" + commaCut},
+        // From the second record on: the first is refused where it is.
+        {"xy", ",", "490000.00,5730000.00\n-492000,5,5730000,25\n492000.00,5732000.00\n", 0,
+         "Record 2 of {path}: \"-492000,5,5730000,25\" gives 4 fields where the format \"xy\" has 2, and reads "
+         "whole as numbers written with a decimal comma (easting -492000,5, northing 5730000,25)" + commaCut},
+        // A 2D line file without shot points, and with a whole shot point number.
+        {"npxy", ",", "2001,,490250,25,5730000,25\n2001,,490250,25,5732010,25\n", 0,
+         "Record 1 of {path}: \"2001,,490250,25,5730000,25\" gives 6 fields where the format \"npxy\" has 4, and "
+         "reads whole as numbers written with a decimal comma (easting 490250,25, northing 5730000,25)" + commaCut},
+        {"npxy", ",", "2001,1001,490250,25,5730000,25\n2001,,490250,25,5732010,25\n", 0,
+         "Record 1 of {path}: \"2001,1001,490250,25,5730000,25\" gives 6 fields where the format \"npxy\" has 4, "
+         "and reads whole as numbers written with a decimal comma (shot point 1001, easting 490250,25, northing "
+         "5730000,25)" + commaCut},
+        // Signed decimal degrees.
+        {"Dd", ",", "50,170083,3,396\n50,180083,3,406\n50,170083,3,416\n", 0,
+         "Record 1 of {path}: \"50,170083,3,396\" gives 4 fields where the format \"Dd\" has 2, and reads whole as "
+         "numbers written with a decimal comma (latitude degrees 50,170083, longitude degrees 3,396)" + commaCut},
+        // A depth past the position: read without it, and told.
+        {"xy", ",", "490000.00,5730000.00,12.5\n492000.00,5730000.00,12.5\n492000.00,5732000.00,13\n", 3,
+         "3 records give more fields than the format \"xy\" (2 fields), first is record 1 with \"12.5\"" + notRead},
+        // Whole-number depths: they may be a fraction cut off.
+        {"xy", ",", "490000.00,5730000.00\n492000.00,5730000.00,12\n492000.00,5732000.00\n", 3,
+         "1 record gives more fields than the format \"xy\" (2 fields), first is record 2 with \"12\"" + notRead +
+             mayBeCut},
+        // Whole numbers throughout with a third field: no position reads as two.
+        {"xy", ",", "490000,5730000,12\n492000,5730000,12\n492000,5732000,13\n", 3,
+         "3 records give more fields than the format \"xy\" (2 fields), first is record 1 with \"12\"" + notRead +
+             mayBeCut},
+        // Blanks after the commas: a list, not decimal commas.
+        {"xy", ",", "490000, 5730000, 12, 5\n492000, 5730000, 12, 5\n492000, 5732000, 13, 5\n", 3,
+         "3 records give more fields than the format \"xy\" (2 fields), first is record 1 with \" 12, 5\"" +
+             notRead},
+        {"npxy", ",", "2001,,490250.00,5730000.00\n2001,,490250.00,5732010.00,last\n", 2,
+         "1 record gives more fields than the format \"npxy\" (4 fields), first is record 2 with \"last\"" +
+             notRead},
+        // Another delimiter: a decimal comma is a number's text, no field of its own.
+        {"xy", ";", "490000.00;5730000.00;12,5\n492000.00;5730000.00\n492000.00;5732000.00\n", 3,
+         "1 record gives more fields than the format \"xy\" (2 fields), first is record 1 with \"12,5\"" +
+             notRead},
+        // A control character past the format is named by its code, a long text cut.
+        {"xy", ",", "490000.00,5730000.00,\x01,1E11\n492000.00,5730000.00\n492000.00,5732000.00\n", 3,
+         "1 record gives more fields than the format \"xy\" (2 fields), first is record 1 with \"<0x01>,1E11\"" +
+             notRead},
+        {"xy", ",", "490000.00,5730000.00," + std::string(100, 'a') + "\n492000.00,5730000.00\n492000.00,5732000.00\n",
+         3,
+         "1 record gives more fields than the format \"xy\" (2 fields), first is record 1 with \"" +
+             std::string(80, 'a') + "...\"" + notRead},
+        // Fields the format names, and empty ones past it: nothing to tell.
+        {"xy*", ",", "490000.00,5730000.00,12.5\n492000.00,5730000.00,12.5\n492000.00,5732000.00,13\n", 3, ""},
+        {"xy", ",", "490000.00,5730000.00,,\n492000.00,5730000.00, ,\n492000.00,5732000.00,\n", 3, ""},
+        {"xy", ",", three, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const bool lines = std::string(c.format).find('n') != std::string::npos;
+        const ExdatParms parms =
+            Parms(lines ? ExdatType::Lines : ExdatType::Coords, c.format, c.text, true, c.delimiter);
+        ExternalDataReader reader(parms);
+        reader.RequireWholeRecords(lines);
+        const std::vector<ExdatData> records = ReadAll(parms, &reader);
+        const std::string message = Utils::ReplaceAll(c.message, "{path}", parms.data_file_path);
+        EXPECT_EQ(records.size(), c.records);
+        EXPECT_EQ(read, c.records > 0);
+        if (c.records == 0) {
+            EXPECT_EQ(errors, App::StringList{message});
+            EXPECT_TRUE(warnings.empty());
+            continue;
+        }
+        EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+        EXPECT_EQ(warnings, message.empty() ? App::StringList{} : App::StringList{parms.data_file_path + ": " + message});
+        // Read by the format's fields: the position as written before the fields past it.
+        EXPECT_DOUBLE_EQ(records.front().n, 5730000.0);
+    }
+}
+
 TEST_F(ExternalDataReaderTest, RefusesAFileWhoseLinesEndInACarriageReturnAlone)
 {
     const ExdatParms parms =

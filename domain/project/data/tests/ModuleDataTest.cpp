@@ -370,6 +370,47 @@ TEST_F(ModuleDataTest, OBNSurveyComputesItsReceiverAndSourcePolygons)
               App::StringList{"Error computing OBN Receiver Polygon\n\nTry increasing max receiver distance parameter."});
 }
 
+// Nothing is computed from a node file that is not named or not read, nor from
+// OBN keys the check refuses: the model tells the key and computes no polygon.
+TEST_F(ModuleDataTest, OBNPolygonsAreNotComputedFromKeysOrNodesTheCheckRefuses)
+{
+    MakeOBNSurvey();
+    struct Case {
+        const char* name;
+        std::function<void(Domain::KorvatelProject&)> change;
+        App::StringList errors;
+        App::StringList warnings;
+    };
+    const std::string notComputed = ": the node boundary and the source polygon are not computed";
+    const Case cases[] = {
+        {"max_rcvr_dist 0", [](auto& p) { p.obn.max_rcvr_dist = 0.0; }, {},
+         {"OBN: Maximum receiver distance (max_rcvr_dist) must be a positive number" + notComputed}},
+        {"max_rcvr_dist -1", [](auto& p) { p.obn.max_rcvr_dist = -1.0; }, {},
+         {"OBN: Maximum receiver distance (max_rcvr_dist) must be a positive number" + notComputed}},
+        {"max_rcvr_dist nan",
+         [](auto& p) {
+             p.obn.max_rcvr_dist = 0.0;
+             p.unreadable_values[Domain::ProjectSection::OBN] = {"max_rcvr_dist \"nan\" is not a number"};
+         },
+         {}, {"OBN: max_rcvr_dist \"nan\" is not a number" + notComputed}},
+        {"offset_radius 1e17", [](auto& p) { p.obn.offset_radius = 1e17; }, {},
+         {"OBN: offset_radius 1e+17 is outside 0 to 100000" + notComputed}},
+        // The check names the page and key of a node file not named; nothing is looked for.
+        {"no node file", [](auto& p) { p.obn.nodefile_parms.data_file_path.clear(); }, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModuleData model(folder.string());
+        model.project = project;
+        c.change(model.project);
+        model.LoadSurveyInputs();
+        EXPECT_EQ(model.GetErrors(), c.errors);
+        EXPECT_EQ(model.GetWarnings(), c.warnings);
+        EXPECT_TRUE(model.obnPolygon.nodes.empty());
+        EXPECT_TRUE(model.surveyPolygon.nodes.empty());
+    }
+}
+
 // A geodetic file or preplot database that a disk fault damaged, or whose
 // tables some other program changed, is the model's database fault: it is in
 // the errors and the set-up check, nothing escapes as an exception, and the

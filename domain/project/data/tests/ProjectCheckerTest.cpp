@@ -187,7 +187,34 @@ TEST(ProjectCheckerTest, EachFailedCheckGivesItsSectionAndMessage)
              SetType(p, SurveyType::OBN);
              p.obn.nodefile_parms.data_file_path.clear();
          },
-         "OBN: No node coordinate file"},
+         "OBN: No node coordinate file (nodefile_parms_data_file_path)"},
+        // The OBN page's keys before the node boundary is computed from them,
+        // and the 3D page rule where it is the same rule.
+        {"19 maximum receiver distance 0",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.obn.max_rcvr_dist = 0.0;
+         },
+         "OBN: Maximum receiver distance (max_rcvr_dist) must be a positive number"},
+        {"19 maximum receiver distance negative",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.obn.max_rcvr_dist = -1.0;
+         },
+         "OBN: Maximum receiver distance (max_rcvr_dist) must be a positive number"},
+        {"19 maximum receiver distance below its range",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.obn.max_rcvr_dist = 0.5;
+         },
+         "OBN: max_rcvr_dist 0.5 is outside 1 to 100000"},
+        {"19 OBN manual sail line separation 0",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.geometry.sail_line_separation_mode = SailLineSeparationMode::Manual;
+             p.geometry.sail_line_separation = 0.0;
+         },
+         "Geometry: Sail line separation must be a positive number"},
         {"20 SP interval", [](auto& p) { p.shot_points.interval = 0.0; },
          "Shotpoints: SP Interval must be a positive number"},
         {"21 dithering output interval",
@@ -254,13 +281,22 @@ TEST(ProjectCheckerTest, ChecksApplyOnlyToTheirSurveyTypes)
     twoD.vessel.sources = {SourceDefinition{1, 0.0, 0.0}, SourceDefinition{2, 0.0, 0.0}};
     EXPECT_EQ(Check(twoD), std::vector<std::string>{"Vessel: Source separation must be a positive number"});
 
-    // Only streamer surveys need a source: their lines lie a separation apart that the sources give.
-    for (int type : {SurveyType::TwoD, SurveyType::OBN, SurveyType::Spiral, SurveyType::Circle, SurveyType::Coil}) {
+    // Only streamer and OBN surveys need a source: their lines lie a separation
+    // apart that the sources give, unless an OBN survey's is given by hand.
+    for (int type : {SurveyType::TwoD, SurveyType::Spiral, SurveyType::Circle, SurveyType::Coil}) {
         KorvatelProject noSource = CompleteProject();
         SetType(noSource, type);
         noSource.vessel.sources.clear();
         EXPECT_TRUE(Check(noSource).empty()) << "survey type " << type;
     }
+    KorvatelProject obnWithoutSource = CompleteProject();
+    SetType(obnWithoutSource, SurveyType::OBN);
+    obnWithoutSource.vessel.sources.clear();
+    EXPECT_EQ(Check(obnWithoutSource), std::vector<std::string>{"Vessel: define at least one source, or choose a "
+                                                                "manual sail line separation on the Geometry page"});
+    obnWithoutSource.geometry.sail_line_separation_mode = SailLineSeparationMode::Manual;
+    obnWithoutSource.geometry.sail_line_separation = 100.0;
+    EXPECT_TRUE(Check(obnWithoutSource).empty());
     // A separation given by hand needs no spread to derive it from (nor does a
     // bin width given by hand: one source and one streamer give no automatic one).
     KorvatelProject manual = CompleteProject();

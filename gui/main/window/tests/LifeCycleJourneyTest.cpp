@@ -38,6 +38,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,28 @@ TEST_F(LifeCycleJourneyTest, TheErrorsOfAnOpenAreShownInABoxAndKeptInTheLog)
     EXPECT_EQ(Messages()[0].rfind("Errors found in project: survey3d\n\n", 0), 0u) << Messages()[0];
     EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
     EXPECT_TRUE(Logged("Errors found in project: survey3d"));
+}
+
+TEST_F(LifeCycleJourneyTest, FieldsPastTheFormatOfASurveyInputAreToldInTheLogAsTheProjectOpens)
+{
+    // A depth written after each node of the polygon: read without it, and told.
+    const std::string path = CopyExample("survey3d");
+    const fs::path polygon = fs::weakly_canonical(fs::path(path).parent_path() / "Input/survey_polygon.csv");
+    std::string text;
+    std::istringstream lines(TestSupport::ReadFile(polygon.string()));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            text += line.substr(0, line.find('\r')) + ",12.5\r\n";
+    TestSupport::WriteFile(polygon.string(), text);
+    StartOn(fs::weakly_canonical(path).string());
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(Logged("Warnings found in project: survey3d")) << LogText();
+    EXPECT_TRUE(Logged(polygon.string() + ": 4 records give more fields than the format \"xy\" (2 fields), first is "
+                                          "record 1 with \"12.5\" past them; those fields are not read"))
+        << LogText();
+    const Domain::PreplotPolygon& read = Window().Controller().GetModel().surveyPolygon;
+    ASSERT_EQ(read.GetNodeCount(), 4);
+    EXPECT_DOUBLE_EQ(read.nodes[0].N, 5730000.0);
 }
 
 TEST_F(LifeCycleJourneyTest, TheErrorsOfAnEditAreShownInABoxOnceAndKeptInTheLog)
