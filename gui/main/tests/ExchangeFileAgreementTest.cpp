@@ -175,6 +175,15 @@ protected:
     }
 
     // Every shot point in each per-shot-point file of the file type and in the point shapes.
+    // A fresh copy of lines2d whose line file holds these bytes (a Windows-1252 name's too).
+    void CopyLines2d(const std::string& lineFile)
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Copy("lines2d");
+        TestSupport::WriteFile(PathOf("Input/lines.csv"), lineFile);
+    }
+
     static void WriteEveryShotPoint(Domain::KorvatelProject& project, int fileType)
     {
         ReadBack::FillHeaderTexts(project.info);
@@ -311,13 +320,9 @@ TEST_F(ExchangeFileAgreementTest, NamesMadeUniqueStayUniqueInTheFixedWidthFiles)
     for (const Case& c : {Case{Domain::OutputFileType::P1, ".P190", 12, "ABCDEFGHIJ_2"},
                           Case{Domain::OutputFileType::SPS_S, ".S", 10, "ABCDEFGH_2"}}) {
         SCOPED_TRACE(c.ending);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        Copy("lines2d");
-        TestSupport::WriteFile(PathOf("Input/lines.csv"),
-                               "ABCDEFGHIJKA,,490250.00,5730000.00\r\nABCDEFGHIJKA,,490250.00,5732010.00\r\n"
-                               "ABCDEFGHIJK\xC0,,491250.00,5730000.00\r\nABCDEFGHIJK\xC0,,491250.00,5732010.00\r\n"
-                               "2003,,491750.00,5730000.00\r\n2003,,491750.00,5732010.00\r\n");
+        CopyLines2d("ABCDEFGHIJKA,,490250.00,5730000.00\r\nABCDEFGHIJKA,,490250.00,5732010.00\r\n"
+                    "ABCDEFGHIJK\xC0,,491250.00,5730000.00\r\nABCDEFGHIJK\xC0,,491250.00,5732010.00\r\n"
+                    "2003,,491750.00,5730000.00\r\n2003,,491750.00,5732010.00\r\n");
         Edit([&c](Domain::KorvatelProject& project) {
             WriteEveryShotPoint(project, c.fileType);
             project.shot_points.instrument_code_src = 'S';
@@ -352,13 +357,9 @@ TEST_F(ExchangeFileAgreementTest, LineNameBeyondAsciiIsWrittenOneWayInEveryFileA
     const std::string spelt = "2001e";
     for (const int fileType : {Domain::OutputFileType::P1, Domain::OutputFileType::SPS_S}) {
         SCOPED_TRACE(fileType);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        Copy("lines2d");
-        TestSupport::WriteFile(PathOf("Input/lines.csv"),
-                               "2001\xE9,,490250.00,5730000.00\r\n2001\xE9,,490250.00,5732010.00\r\n"
-                               "2002,,490750.00,5730000.00\r\n2002,,490750.00,5732010.00\r\n"
-                               "2003,,491250.00,5730000.00\r\n2003,,491250.00,5732010.00\r\n");
+        CopyLines2d("2001\xE9,,490250.00,5730000.00\r\n2001\xE9,,490250.00,5732010.00\r\n"
+                    "2002,,490750.00,5730000.00\r\n2002,,490750.00,5732010.00\r\n"
+                    "2003,,491250.00,5730000.00\r\n2003,,491250.00,5732010.00\r\n");
         Edit([fileType](Domain::KorvatelProject& project) {
             WriteEveryShotPoint(project, fileType);
             project.shot_points.instrument_code_src = 'S';

@@ -75,6 +75,14 @@ LineEdit Replace(const std::string& start, const std::string& from, const std::s
     };
 }
 
+// Every line that starts so is left out.
+LineEdit Without(const std::string& start)
+{
+    return [=](std::vector<std::string>& lines) {
+        std::erase_if(lines, [&](const std::string& line) { return line.starts_with(start); });
+    };
+}
+
 // Field k of the first line that starts so becomes the value.
 LineEdit SetField(const std::string& start, std::size_t k, const std::string& value)
 {
@@ -290,15 +298,11 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
          true, true, 0, ""},
         // A definition without its positions is told as one of two nodes is.
         {"P6/11 perimeter without positions", ".P611",
-         [](std::vector<std::string>& lines) {
-             std::erase_if(lines, [](const std::string& line) { return line.starts_with("M6,0,2,"); });
-         },
+         Without("M6,0,2,"),
          {"has no nodes (no position record gives one), where a ring needs three: the perimeter is not imported"},
          "H6,2,0,0,Survey Perimeter Definition                       ,2,", true, true, 1, ""},
         {"P6/98 perimeter without its points", ".P698",
-         [](std::vector<std::string>& lines) {
-             std::erase_if(lines, [](const std::string& line) { return line.starts_with("H3201"); });
-         },
+         Without("H3201"),
          {"Perimeter Full Fold Coverage 1 has no nodes (record <line>, H3101, names it, and no H3201 record gives a "
           "point), where a ring needs three: the perimeter is not imported"},
          "H3101", true, true, 1, ""},
@@ -361,9 +365,7 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
          {"Record <line> (HC,1,8,4): Bin width on J-axis is blank: the bin grid is not imported"},
          "HC,1,8,4,Bin width on J-axis", false, true, 0, ""},
         {"two bin grid parameters missing", ".P611",
-         [](std::vector<std::string>& lines) {
-             std::erase_if(lines, [](const std::string& line) { return line.starts_with("HC,1,8,4,Bin node increment"); });
-         },
+         Without("HC,1,8,4,Bin node increment"),
          {"The bin grid (transformation 1) has no Bin node increment on I-axis and Bin node increment on J-axis (no "
           "HC,1,8,4 record gives them): the bin grid is not imported"},
          "HC,1,8,2", false, true, 0, ""},
@@ -408,9 +410,7 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
           "Perimeter 3 has a position record that could not be read: the bin grid extent is not imported"},
          "H6,2,0,0,Survey Perimeter Definition                       ,2,", true, false, 4, ""},
         {"P6/98 bin width on J missing", ".P698",
-         [](std::vector<std::string>& lines) {
-             std::erase_if(lines, [](const std::string& line) { return line.starts_with("H1150"); });
-         },
+         Without("H1150"),
          {"The bin grid has no record H1150 (bin width on J axis): the bin grid is not imported"}, "H1100", false, true,
          0, ""},
         {"P6/98 point easting blank", ".P698", Columns("H3201", 57, "             5732000.00"),
@@ -808,9 +808,7 @@ TEST_F(ForeignExchangeFiles, TheImportP6FormShowsWhatIsLeftOutConvertedOrRefused
     // A P6/98 file that names no linear unit, into a metre and a US-foot project:
     // the grid taken as written, and the unit assumed told in a Note row and kept
     // for the log.
-    const LineEdit withoutUnit = [](std::vector<std::string>& lines) {
-        std::erase_if(lines, [](const std::string& line) { return line.starts_with("H0600"); });
-    };
+    const LineEdit withoutUnit = Without("H0600");
     for (const Domain::ProjectGridUnit& unit :
          {Domain::ProjectGridUnit{"metre", 1.0}, Domain::ProjectGridUnit{"US survey foot", 1200.0 / 3937.0}}) {
         SCOPED_TRACE(unit.name);

@@ -852,12 +852,11 @@ bool P6Importer::ImportP698()
         }
     }
     // Lengths in the file's linear unit (H0600), metres per unit, into the project
-    // grid's. The format has no unit of its own for a file that names none (or
-    // gives no factor): its lengths are taken in the project's, which is said
-    // where the file has lengths to take.
-    // A unit the record leaves in doubt (a code other than 1 without a factor that can
-    // be read, a name that is not its factor) gives no length: the bin grid and the
-    // perimeters are refused, naming the record.
+    // grid's. The format has no unit of its own for a file that names none: its
+    // lengths are taken in the project's, which is said where the file has lengths to
+    // take. A unit the record leaves in doubt (a code other than 1 without a factor
+    // that can be read, a name that is not its factor) gives no length: the bin grid
+    // and the perimeters are refused, naming the record.
     const P698LinearUnit unit = ResolveP698LinearUnit(p698.GetUnitRecord());
     const std::int32_t unitLine = p698.GetRecordLine("H0600");
     const std::string unitRefusal =
