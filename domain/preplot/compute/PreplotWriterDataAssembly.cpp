@@ -8,6 +8,7 @@
 #include "domain/project/model/ProjectFileKeys.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -74,13 +75,22 @@ struct NameField {
     std::string files;
 };
 
-// The line name fields narrower than a name can be: the P1/90 files' and the
-// shapefiles' 12 characters, and the SPS files' line field where the run writes SPS.
+// The line name fields narrower than a name can be, of the files the run writes: the
+// P1/90 files' and the shapefiles' 12 characters, and the SPS files' line field.
 std::vector<NameField> FixedNameFields(const KorvatelProject& project)
 {
-    std::vector<NameField> fields{{static_cast<std::size_t>(P190LineNameWidth), "P1/90 and shapefile"}};
-    if (!project.IsP1OutputFormat())
-        fields.push_back({static_cast<std::size_t>(SPSLineNameWidth(project.output.sps_format_revision)), "SPS"});
+    const OutputParms& output = project.output;
+    const bool p1 = project.IsP1OutputFormat();
+    const bool p190 = p1 && (output.output_sail_lines_p190 || output.output_cmp_lines_p190);
+    const bool shapefiles = output.output_shapefile_polylineM || output.output_shapefile_pointM ||
+                            output.output_shapefile_polylineM_cmp || output.output_shapefile_pointM_cmp;
+    const bool sps = !p1 && (output.output_sail_lines_sps || output.output_cmp_lines_sps);
+    std::vector<NameField> fields;
+    if (p190 || shapefiles)
+        fields.push_back({static_cast<std::size_t>(P190LineNameWidth),
+                          p190 && shapefiles ? "P1/90 and shapefile" : p190 ? "P1/90" : "shapefile"});
+    if (sps)
+        fields.push_back({static_cast<std::size_t>(SPSLineNameWidth(output.sps_format_revision)), "SPS"});
     return fields;
 }
 
@@ -99,7 +109,7 @@ void SpellLineNamesForTheFiles(PreplotFileWriterData& bundle)
                                                    &bundle.forwardCMPLines,  &bundle.reversedCMPLines,
                                                    &bundle.receiverLines};
     const std::vector<NameField> fields = FixedNameFields(bundle.project);
-    std::size_t narrowest = fields.front().width;
+    std::size_t narrowest = std::numeric_limits<std::size_t>::max();
     for (const NameField& field : fields)
         narrowest = std::min(narrowest, field.width);
     // The names the files keep as they are, and those already given: whole, and as

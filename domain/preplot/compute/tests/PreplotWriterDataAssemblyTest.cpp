@@ -244,6 +244,7 @@ TEST_F(WriterDataAssemblyTest, NamesMadeUniqueStayUniqueInEveryFixedWidthField)
         std::vector<std::string> given;
         std::vector<std::string> written;
         std::string told;
+        bool p111Only = false;  // neither P1/90 nor shapefiles written
     };
     const Case cases[] = {
         {"P1: the spelling is another line's", Domain::OutputFileType::P1, 1, {"ABCDEFGHIJKA", "ABCDEFGHIJK\u00C0"},
@@ -266,12 +267,23 @@ TEST_F(WriterDataAssemblyTest, NamesMadeUniqueStayUniqueInEveryFixedWidthField)
         {"SPS 1.0: 16 characters tell them apart", Domain::OutputFileType::SPS_S, 0,
          {"ABCDEFGHIJK", "ABCDEFGHIJ\u00C9"}, {"ABCDEFGHIJK", "ABCDEFGHIJE"},
          "Line name \"ABCDEFGHIJ\u00C9\" is written \"ABCDEFGHIJE\"" + reason},
+        // Only P1/11 written, which holds a name whole: nothing to fit.
+        {"P1/11 alone", Domain::OutputFileType::P1, 1, {"ABCDEFGHIJKA", "ABCDEFGHIJK\u00C0"},
+         {"ABCDEFGHIJKA", "ABCDEFGHIJKA_2"},
+         "Line name \"ABCDEFGHIJK\u00C0\" is written \"ABCDEFGHIJKA_2\"" + reason + " (\"ABCDEFGHIJKA\" is another line's)",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto data = RunResult(Domain::SurveyType::TwoD);
         data->project.output.file_type = c.fileType;
         data->project.output.sps_format_revision = c.spsRevision;
+        if (c.p111Only) {
+            Domain::OutputParms& output = data->project.output;
+            output.output_sail_lines_p190 = output.output_cmp_lines_p190 = false;
+            output.output_shapefile_polylineM = output.output_shapefile_pointM = false;
+            output.output_shapefile_polylineM_cmp = output.output_shapefile_pointM_cmp = false;
+        }
         data->lines[Domain::SailLines].clear();
         for (std::size_t k = 0; k < c.given.size(); ++k)
             data->lines[Domain::SailLines].push_back(Line(2001 + static_cast<int>(k), c.given[k], 1001, 1081));
