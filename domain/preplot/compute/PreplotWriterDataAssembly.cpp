@@ -7,6 +7,8 @@
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "domain/project/model/ProjectFileKeys.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -65,6 +67,40 @@ std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, 
     return bundle;
 }
 
+namespace {
+
+// A fixed-width line name field of the files a run writes, and which files have it.
+struct NameField {
+    std::size_t width;
+    std::string files;
+};
+
+// The line name fields narrower than a name can be, of the files the run writes: the
+// P1/90 files' and the shapefiles' 12 characters, and the SPS files' line field.
+std::vector<NameField> FixedNameFields(const KorvatelProject& project)
+{
+    const OutputParms& output = project.output;
+    const bool p1 = project.IsP1OutputFormat();
+    const bool p190 = p1 && (output.output_sail_lines_p190 || output.output_cmp_lines_p190);
+    const bool shapefiles = output.output_shapefile_polylineM || output.output_shapefile_pointM ||
+                            output.output_shapefile_polylineM_cmp || output.output_shapefile_pointM_cmp;
+    const bool sps = !p1 && (output.output_sail_lines_sps || output.output_cmp_lines_sps);
+    std::vector<NameField> fields;
+    if (p190 || shapefiles)
+        fields.push_back({static_cast<std::size_t>(P190LineNameWidth),
+                          p190 && shapefiles ? "P1/90 and shapefile" : p190 ? "P1/90" : "shapefile"});
+    if (sps)
+        fields.push_back({static_cast<std::size_t>(SPSLineNameWidth(output.sps_format_revision)), "SPS"});
+    return fields;
+}
+
+std::string FirstCharacters(const std::string& name, std::size_t width)
+{
+    return Utils::Utf8Substr(name, 0, width);
+}
+
+}  // namespace
+
 void SpellLineNamesForTheFiles(PreplotFileWriterData& bundle)
 {
     const std::string reason = ", as a P1/11 name holds printable ASCII only";
@@ -72,12 +108,30 @@ void SpellLineNamesForTheFiles(PreplotFileWriterData& bundle)
                                                    &bundle.reversedSailLines, &bundle.cmpLines,
                                                    &bundle.forwardCMPLines,  &bundle.reversedCMPLines,
                                                    &bundle.receiverLines};
-    // The names the files keep as they are, and those already given.
+    const std::vector<NameField> fields = FixedNameFields(bundle.project);
+    std::size_t narrowest = std::numeric_limits<std::size_t>::max();
+    for (const NameField& field : fields)
+        narrowest = std::min(narrowest, field.width);
+    // The names the files keep as they are, and those already given: whole, and as
+    // each fixed-width field cuts them.
     std::set<std::string> taken;
+    std::map<std::size_t, std::set<std::string>> cut;
+    const auto take = [&](const std::string& name) {
+        taken.insert(name);
+        for (const NameField& field : fields)
+            cut[field.width].insert(FirstCharacters(name, field.width));
+    };
+    // The field that would write the name as another line's is written, or none.
+    const auto clash = [&](const std::string& name) -> const NameField* {
+        for (const NameField& field : fields)
+            if (cut[field.width].contains(FirstCharacters(name, field.width)))
+                return &field;
+        return nullptr;
+    };
     for (const std::vector<PreplotLine>* lines : lists)
         for (const PreplotLine& line : *lines)
             if (Utils::IsAscii(line.name))
-                taken.insert(line.name);
+                take(line.name);
     std::map<std::string, std::string> spelt;
     for (std::vector<PreplotLine>* lines : lists) {
         for (PreplotLine& line : *lines) {
@@ -86,14 +140,33 @@ void SpellLineNamesForTheFiles(PreplotFileWriterData& bundle)
             auto [found, added] = spelt.try_emplace(line.name);
             if (added) {
                 const std::string ascii = Utils::AsciiSpelling(line.name);
+                // "_2", "_3" ... within the narrowest field, so that every file tells
+                // the line from the others.
                 std::string name = ascii;
-                for (int n = 2; taken.contains(name); ++n)
-                    name = ascii + "_" + std::to_string(n);
-                taken.insert(name);
+                for (int n = 2; taken.contains(name) || clash(name) != nullptr; ++n) {
+                    const std::string suffix = "_" + std::to_string(n);
+                    const std::size_t room = narrowest > suffix.size() ? narrowest - suffix.size() : 0;
+                    name = (Utils::Utf8Length(ascii) > room ? FirstCharacters(ascii, room) : ascii) + suffix;
+                }
+                std::string why;
+                if (name != ascii) {
+                    const NameField* field = clash(ascii);
+                    why = taken.contains(ascii) || field == nullptr
+                              ? " (\"" + ascii + "\" is another line's)"
+                              : " (\"" + ascii + "\" would be written \"" + FirstCharacters(ascii, field->width) +
+                                    "\" in the " + std::to_string(field->width) + "-character line name of the " +
+                                    field->files + " files, as another line is)";
+                }
+                // A name longer than a field is cut there, as any other line's is.
+                std::string cutTold;
+                for (const NameField& field : fields)
+                    if (Utils::Utf8Length(name) > field.width)
+                        cutTold += "; the " + field.files + " files write its first " + std::to_string(field.width) +
+                                   " characters, \"" + FirstCharacters(name, field.width) + "\"";
+                take(name);
                 found->second = name;
                 bundle.lineNameChanges.push_back("Line name \"" + line.name + "\" is written \"" + name +
-                                                 "\" in every output file" + reason +
-                                                 (name == ascii ? "" : " (\"" + ascii + "\" is another line's)"));
+                                                 "\" in every output file" + reason + why + cutTold);
             }
             line.name = found->second;
         }

@@ -20,7 +20,7 @@ namespace Domain {
 namespace {
 
 // The line column of the short point record.
-int LineKeyWidth(int mode) { return mode == UkooaSPSRevision1 ? 16 : 10; }
+int LineKeyWidth(int mode) { return SPSLineNameWidth(mode == UkooaSPSRevision1 ? 0 : 1); }
 
 struct SortKey {
     std::uint32_t lineRank;

@@ -33,6 +33,12 @@ class CoordinateTransformation;
 
 namespace Domain {
 
+// The widths of a line name in the files' fixed columns: a P1/90 point record's and
+// a shapefile's line name field hold 12 characters, an SPS record's line field 16
+// (revision 1.0) or 10 (revision 2.1).
+inline constexpr int P190LineNameWidth = 12;
+inline constexpr int SPSLineNameWidth(int spsFormatRevision) { return spsFormatRevision == 0 ? 16 : 10; }
+
 class PreplotFileWriterData;
 
 // Bin grid limits of a bundle: I/J in bin grid units, E/N in the projected

@@ -114,6 +114,7 @@ std::unique_ptr<PxRecordsRefData> PxRecordsRefData::CopyDefinitions() const
 {
     std::unique_ptr<PxRecordsRefData> copy(new PxRecordsRefData(*this));
     copy->Clear();
+    copy->unreadableField = false;
     return copy;
 }
 

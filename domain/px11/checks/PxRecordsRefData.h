@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Domain {
@@ -104,6 +105,10 @@ public:
     // makes a number (or an angle) holds none: a text, or a number too large for
     // a double. True for a blank field and for a text, boolean or time type.
     bool CheckNumberGiven(const Px11::Variant& value, std::int32_t fieldNumber, std::string_view fieldName);
+    // Whether a check since the last call found a field whose text is no value of its
+    // data type (a coordinate "5730000.00N", a point number "1001A"), which leaves its
+    // record unreadable; the call clears it, as taking the messages clears them.
+    bool TakeUnreadableField() { return std::exchange(unreadableField, false); }
 
     // Consistency with what the defining records gave.
     bool CheckName(std::int32_t kind, std::int32_t code, const std::string& name, std::int32_t fieldNumber,
@@ -155,6 +160,7 @@ private:
     bool CodeIsDefined(std::int32_t kind, std::int32_t code) const;
 
     std::int32_t fileFormat;
+    bool unreadableField = false;
     std::map<std::int32_t, std::set<std::int32_t>> definedCodes;
     std::map<std::int32_t, std::set<std::string>> definedNames;
     std::map<std::int32_t, std::string> objectNames;

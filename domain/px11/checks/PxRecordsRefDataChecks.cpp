@@ -163,6 +163,7 @@ bool PxRecordsRefData::CheckNumberGiven(const Px11::Variant& value, std::int32_t
     double number = 0.0;
     const bool integer = dataType == Px11::IntegerType && Utils::TryStrToFloat(Utils::Trim(text), number) &&
                          std::isfinite(number);
+    unreadableField = true;
     Report([&] {
         return FieldLabel(fieldNumber, fieldName) + "holds \"" + Utils::Trim(text) + "\", not " +
                (integer ? "an integer" : "a number");
@@ -465,6 +466,7 @@ bool PxRecordsRefData::CheckCRSCoordinates(std::int32_t dimensions, const Px11::
             break;
         }
         if (text == Required && coordinate.value.HoldsTextButNoNumber()) {
+            unreadableField = true;
             Report([&] {
                 return FieldLabel(coordinate.fieldNumber, coordinate.fieldName) + "holds \"" +
                        Utils::Trim(coordinate.value.GetText()) + "\", not a number";

@@ -65,12 +65,21 @@ bool P698Reader::Read()
         if (lineNumber == 1)
             RemoveByteOrderMark(line);
         parsers->SetLineNumber(lineNumber);
-        ReadLine(line);
+        ReadLine(line, lineNumber);
     }
     return true;
 }
 
-void P698Reader::ReadLine(const std::string& line)
+void P698Reader::Mention(int kind, const std::string& line, std::int32_t lineNumber)
+{
+    const std::int32_t number = Utils::StrToIntDef(std::string(line.substr(3, 2)), 0);
+    for (const P698PerimeterMention& mention : mentions)
+        if (mention.kind == kind && mention.number == number)
+            return;
+    mentions.push_back({kind, number, line.substr(0, 5), lineNumber});
+}
+
+void P698Reader::ReadLine(const std::string& line, std::int32_t lineNumber)
 {
     // Codes are ASCII, so the first five bytes are the first five characters of any
     // line that can match; a line of fewer than five characters is skipped.
@@ -96,13 +105,18 @@ void P698Reader::ReadLine(const std::string& line)
             return;
         }
     }
-    for (const auto& [perimeterCode, map] : texts) {
-        if (prefix == perimeterCode) {
-            parsers->ParseBinTexts(line, *map);
+    for (int kind = 0; kind < 4; ++kind) {
+        if (prefix == texts[kind].first) {
+            parsers->ParseBinTexts(line, *texts[kind].second);
+            Mention(kind, line, lineNumber);
             return;
         }
     }
-    // H28, H31, H34 and H37 are recognised and carry nothing; other codes are ignored.
+    // H28, H31, H34 and H37 carry a node count, which is not read; other codes are ignored.
+    static constexpr std::string_view counts[] = {"H28", "H31", "H34", "H37"};
+    for (int kind = 0; kind < 4; ++kind)
+        if (prefix == counts[kind])
+            Mention(kind, line, lineNumber);
 }
 
 }  // namespace Domain

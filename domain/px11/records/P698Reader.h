@@ -6,14 +6,26 @@
 
 #include "domain/px11/records/P698Records.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace App {
 class IStreamSource;
 }
 
 namespace Domain {
+
+// A record that names a perimeter without giving a point of it: its node count
+// (H28, H31, H34, H37) or a description (H30, H33, H36, H39). kind: 0 total
+// coverage, 1 full fold, 2 null full fold, 3 null coverage.
+struct P698PerimeterMention {
+    int kind = 0;
+    std::int32_t number = 0;
+    std::string code;  // "H3101"
+    std::int32_t lineNumber = 0;
+};
 
 class P698Reader {
 public:
@@ -39,9 +51,13 @@ public:
     // The number fields that hold no number, in the file's order.
     const std::vector<P698NumberFault>& GetNumberFaults() const { return parsers->GetNumberFaults(); }
     std::int32_t GetRecordLine(const std::string& code) const { return parsers->GetRecordLine(code); }
+    const P698UnitRecord& GetUnitRecord() const { return parsers->GetUnitRecord(); }
+    // The first record of each perimeter that names it without a point, in file order.
+    const std::vector<P698PerimeterMention>& GetPerimeterMentions() const { return mentions; }
 
 private:
-    void ReadLine(const std::string& line);
+    void ReadLine(const std::string& line, std::int32_t lineNumber);
+    void Mention(int kind, const std::string& line, std::int32_t lineNumber);
 
     P698Header header;
     P698PointMap TotalCoveragePoints;  // H29
@@ -55,6 +71,7 @@ private:
     std::string fileName;
     std::shared_ptr<App::IStreamSource> stream;
     std::unique_ptr<P698Records> parsers;
+    std::vector<P698PerimeterMention> mentions;
 };
 
 }  // namespace Domain

@@ -408,6 +408,7 @@ void P698Records::ParseH0600(const std::string& line)
 {
     Cut(line, "H0600");
     header->Projection.linear_unit_factor = Field(1).GetInt() == 1 ? 1.0 : Field(4).GetDouble();
+    unitRecord = {lineNumber, Utils::Trim(Field(1).text), Field(3).GetText(), Field(4).text, line.size()};
 }
 
 void P698Records::ParseH0700(const std::string& line)

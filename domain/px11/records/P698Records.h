@@ -25,6 +25,17 @@ struct P698NumberFault {
     bool blank = false;
 };
 
+// The linear unit record (H0600) as written: its unit code (column 33), unit name
+// (columns 35 to 58), both trimmed, and factor (columns 59 to 73) as cut, empty when
+// the line ends before them.
+struct P698UnitRecord {
+    std::int32_t lineNumber = 0;  // 0: the file has no H0600 record
+    std::string code;
+    std::string name;
+    std::string factor;
+    std::size_t lineLength = 0;
+};
+
 class P698Records {
 public:
     // The header is written, not owned.
@@ -41,6 +52,8 @@ public:
     // nodes, the extent, the perimeter points); a field of blanks is a fault only
     // in a record of one value (scale, widths, grads bearing, increments) or the extent.
     const std::vector<P698NumberFault>& GetNumberFaults() const { return numberFaults; }
+    // The last H0600 record parsed.
+    const P698UnitRecord& GetUnitRecord() const { return unitRecord; }
     // The line number of the last record of the code (5 characters) parsed; 0 when none was.
     std::int32_t GetRecordLine(const std::string& code) const
     {
@@ -129,6 +142,7 @@ private:
     std::vector<P698Field> fields;
     std::int32_t lineNumber = 0;
     std::vector<P698NumberFault> numberFaults;
+    P698UnitRecord unitRecord;
     std::map<std::string, std::int32_t> recordLines;
 };
 

@@ -181,6 +181,10 @@ public:
     std::int32_t RepeatCount = 0;
     bool Deferred = false;
     bool LastFieldOptional = false;
+    // Its check found a field whose text is no value of the field's data type (a
+    // coordinate "5730000.00N"): the reader makes the record InvalidField, though it
+    // evaluated valid, and counts it so.
+    bool UnreadableField = false;
 
 private:
     PxStatus FieldCountStatus() const;
@@ -222,6 +226,9 @@ private:
             HasErrors = true;
             references.TakeErrors(ReferenceErrors);
         }
+        if constexpr (requires { references.TakeUnreadableField(); })
+            if (references.TakeUnreadableField())
+                UnreadableField = true;
     }
 };
 

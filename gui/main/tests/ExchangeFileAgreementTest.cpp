@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,15 @@ protected:
     }
 
     // Every shot point in each per-shot-point file of the file type and in the point shapes.
+    // A fresh copy of lines2d whose line file holds these bytes (a Windows-1252 name's too).
+    void CopyLines2d(const std::string& lineFile)
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Copy("lines2d");
+        TestSupport::WriteFile(PathOf("Input/lines.csv"), lineFile);
+    }
+
     static void WriteEveryShotPoint(Domain::KorvatelProject& project, int fileType)
     {
         ReadBack::FillHeaderTexts(project.info);
@@ -293,6 +303,50 @@ TEST_F(ExchangeFileAgreementTest, EveryPerShotPointFileHoldsTheDatabasesShotPoin
     }
 }
 
+// Two lines whose names differ only in their last character, "ABCDEFGHIJKA" and a
+// Windows-1252 "ABCDEFGHIJK" + "À", away from the platform: the second is made unique
+// within the line name field of every file (P1/90's 12 characters, SPS 2.1's 10), and
+// each file tells the two lines apart.
+TEST_F(ExchangeFileAgreementTest, NamesMadeUniqueStayUniqueInTheFixedWidthFiles)
+{
+    if (IsSkipped())
+        return;
+    struct Case {
+        int fileType;
+        const char* ending;
+        std::size_t width;
+        std::string spelt;
+    };
+    for (const Case& c : {Case{Domain::OutputFileType::P1, ".P190", 12, "ABCDEFGHIJ_2"},
+                          Case{Domain::OutputFileType::SPS_S, ".S", 10, "ABCDEFGH_2"}}) {
+        SCOPED_TRACE(c.ending);
+        CopyLines2d("ABCDEFGHIJKA,,490250.00,5730000.00\r\nABCDEFGHIJKA,,490250.00,5732010.00\r\n"
+                    "ABCDEFGHIJK\xC0,,491250.00,5730000.00\r\nABCDEFGHIJK\xC0,,491250.00,5732010.00\r\n"
+                    "2003,,491750.00,5730000.00\r\n2003,,491750.00,5732010.00\r\n");
+        Edit([&c](Domain::KorvatelProject& project) {
+            WriteEveryShotPoint(project, c.fileType);
+            project.shot_points.instrument_code_src = 'S';
+        });
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+        EXPECT_EQ(Occurrences(out.str(), "Line name \"ABCDEFGHIJK\u00C0\" is written \"" + c.spelt +
+                                             "\" in every output file, as a P1/11 name holds printable ASCII only "
+                                             "(\"ABCDEFGHIJKA\" is another line's)\n"),
+                  1)
+            << out.str();
+        const std::vector<std::string> files = OutputFiles(c.ending);
+        ASSERT_EQ(files.size(), 1u);
+        std::set<std::string> names;
+        std::string records;
+        for (const std::string& line : Lines(TestSupport::ReadFile(files[0])))
+            if (line.size() > 25 && line[0] != 'H' && !line.starts_with("EOF")) {  // the point records
+                names.insert(Utils::Trim(line.substr(1, c.width)));
+                records += line + "\n";
+            }
+        const std::string first = std::string("ABCDEFGHIJKA").substr(0, c.width);
+        EXPECT_EQ(names, (std::set<std::string>{first, c.spelt, "2003"})) << records;
+    }
+}
+
 TEST_F(ExchangeFileAgreementTest, LineNameBeyondAsciiIsWrittenOneWayInEveryFileAndTheLogSaysSo)
 {
     if (IsSkipped())
@@ -303,13 +357,9 @@ TEST_F(ExchangeFileAgreementTest, LineNameBeyondAsciiIsWrittenOneWayInEveryFileA
     const std::string spelt = "2001e";
     for (const int fileType : {Domain::OutputFileType::P1, Domain::OutputFileType::SPS_S}) {
         SCOPED_TRACE(fileType);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        Copy("lines2d");
-        TestSupport::WriteFile(PathOf("Input/lines.csv"),
-                               "2001\xE9,,490250.00,5730000.00\r\n2001\xE9,,490250.00,5732010.00\r\n"
-                               "2002,,490750.00,5730000.00\r\n2002,,490750.00,5732010.00\r\n"
-                               "2003,,491250.00,5730000.00\r\n2003,,491250.00,5732010.00\r\n");
+        CopyLines2d("2001\xE9,,490250.00,5730000.00\r\n2001\xE9,,490250.00,5732010.00\r\n"
+                    "2002,,490750.00,5730000.00\r\n2002,,490750.00,5732010.00\r\n"
+                    "2003,,491250.00,5730000.00\r\n2003,,491250.00,5732010.00\r\n");
         Edit([fileType](Domain::KorvatelProject& project) {
             WriteEveryShotPoint(project, fileType);
             project.shot_points.instrument_code_src = 'S';

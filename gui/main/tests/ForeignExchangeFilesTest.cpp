@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -71,6 +72,14 @@ LineEdit Replace(const std::string& start, const std::string& from, const std::s
             ADD_FAILURE() << from << " not in " << line;
         else
             line.replace(at, from.size(), to);
+    };
+}
+
+// Every line that starts so is left out.
+LineEdit Without(const std::string& start)
+{
+    return [=](std::vector<std::string>& lines) {
+        std::erase_if(lines, [&](const std::string& line) { return line.starts_with(start); });
     };
 }
 
@@ -251,10 +260,52 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
         const char* at;                 // the start of the line the message names
         bool binGrid;
         bool extent;
-        int perimetersLess;
+        int perimetersLess;  // AllPerimeters: none is imported
         std::string perimeterName;  // a perimeter of this name is imported
     };
+    constexpr int AllPerimeters = -1;
+    // The example's H0600 ("1 Metres", factor 1) from column 33 on written so.
+    const auto unitRecord = [](const std::string& code, const std::string& name, const std::string& factor) {
+        std::string text = code + " " + name;
+        if (!factor.empty())
+            text += std::string(26 - text.size(), ' ') + factor;
+        return Columns("H0600", 33, text);
+    };
+    const std::string feet = "Record <line> (H0600): the unit \"Feet\" ";
     const Case cases[] = {
+        // A unit in doubt: no bin grid and no perimeter of the file in metres.
+        {"P6/98 H0600 2 Feet without a factor", ".P698", unitRecord("2", "Feet", ""),
+         {feet + "(code 2) has no factor: columns 59 to 73 are missing: the line ends at column 38: the bin grid is "
+                 "not imported",
+          feet + "(code 2) has no factor: columns 59 to 73 are missing: the line ends at column 38: the perimeter "
+                 "Full Fold Coverage 1 is not imported"},
+         "H0600", false, true, AllPerimeters, ""},
+        {"P6/98 H0600 2 Feet with a blank factor", ".P698", unitRecord("2", "Feet", std::string(15, ' ')),
+         {feet + "(code 2) has no factor: columns 59 to 73 are blank: the bin grid is not imported"}, "H0600", false,
+         true, AllPerimeters, ""},
+        {"P6/98 H0600 2 Feet with factor abc", ".P698", unitRecord("2", "Feet", "            abc"),
+         {feet + "(code 2) has no factor: columns 59 to 73 hold \"abc\", not a number: the bin grid is not imported"},
+         "H0600", false, true, AllPerimeters, ""},
+        {"P6/98 H0600 2 Feet with factor 1.0", ".P698", unitRecord("2", "Feet", "            1.0"),
+         {feet + "is 0.3048 metre (foot) or 0.3048006096 metre (US survey foot), where the record gives the factor "
+                 "1.0 of columns 59 to 73: the bin grid is not imported"},
+         "H0600", false, true, AllPerimeters, ""},
+        {"P6/98 H0600 1 Feet", ".P698", unitRecord("1", "Feet", ""),
+         {feet + "is 0.3048 metre (foot) or 0.3048006096 metre (US survey foot), where the record gives the unit "
+                 "code 1 (metres): the bin grid is not imported"},
+         "H0600", false, true, AllPerimeters, ""},
+        {"P6/98 H0600 2 Metres with factor 1", ".P698", unitRecord("2", "Metres", " 1.000000000000"), {}, "H0600",
+         true, true, 0, ""},
+        // A definition without its positions is told as one of two nodes is.
+        {"P6/11 perimeter without positions", ".P611",
+         Without("M6,0,2,"),
+         {"has no nodes (no position record gives one), where a ring needs three: the perimeter is not imported"},
+         "H6,2,0,0,Survey Perimeter Definition                       ,2,", true, true, 1, ""},
+        {"P6/98 perimeter without its points", ".P698",
+         Without("H3201"),
+         {"Perimeter Full Fold Coverage 1 has no nodes (record <line>, H3101, names it, and no H3201 record gives a "
+          "point), where a ring needs three: the perimeter is not imported"},
+         "H3101", true, true, 1, ""},
         {"H2300 with a letter for a one", ".P698", Replace("H2300", "321.0000", "32l.0000"),
          {"Record <line> (H2300): columns 33 to 43 hold \"32l.0000\", not a number: the bin grid extent is not "
           "imported"},
@@ -314,9 +365,7 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
          {"Record <line> (HC,1,8,4): Bin width on J-axis is blank: the bin grid is not imported"},
          "HC,1,8,4,Bin width on J-axis", false, true, 0, ""},
         {"two bin grid parameters missing", ".P611",
-         [](std::vector<std::string>& lines) {
-             std::erase_if(lines, [](const std::string& line) { return line.starts_with("HC,1,8,4,Bin node increment"); });
-         },
+         Without("HC,1,8,4,Bin node increment"),
          {"The bin grid (transformation 1) has no Bin node increment on I-axis and Bin node increment on J-axis (no "
           "HC,1,8,4 record gives them): the bin grid is not imported"},
          "HC,1,8,2", false, true, 0, ""},
@@ -361,9 +410,7 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
           "Perimeter 3 has a position record that could not be read: the bin grid extent is not imported"},
          "H6,2,0,0,Survey Perimeter Definition                       ,2,", true, false, 4, ""},
         {"P6/98 bin width on J missing", ".P698",
-         [](std::vector<std::string>& lines) {
-             std::erase_if(lines, [](const std::string& line) { return line.starts_with("H1150"); });
-         },
+         Without("H1150"),
          {"The bin grid has no record H1150 (bin width on J axis): the bin grid is not imported"}, "H1100", false, true,
          0, ""},
         {"P6/98 point easting blank", ".P698", Columns("H3201", 57, "             5732000.00"),
@@ -392,8 +439,11 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
         EXPECT_EQ(importer.HasBinGridExtent(), c.extent) << messages;
         const std::vector<Domain::SurveyPerimeter> perimeters = importer.GetSurveyPerimeters();
         const std::vector<Domain::SurveyPerimeter> plainPerimeters = plain.GetSurveyPerimeters();
-        EXPECT_EQ(perimeters.size() + static_cast<std::size_t>(c.perimetersLess), plainPerimeters.size())
-            << messages;
+        if (c.perimetersLess == AllPerimeters)
+            EXPECT_TRUE(perimeters.empty()) << messages;
+        else
+            EXPECT_EQ(perimeters.size() + static_cast<std::size_t>(c.perimetersLess), plainPerimeters.size())
+                << messages;
         if (c.binGrid) {
             EXPECT_TRUE(importer.GetBinGridParameters().Equals(plain.GetBinGridParameters()));
         }
@@ -609,6 +659,63 @@ TEST_F(ForeignExchangeFiles, TheReaderWithItsChecksTellsEachRecordInWords)
     EXPECT_EQ(ReadWithEveryCheck(Written(".P111")).All().find(latitude.substr(0, 20)), std::string::npos);
 }
 
+// A number the checker cannot read makes its record an invalid record, counted so
+// in the totals on every worker count, its status InvalidField and its field told.
+TEST_F(ForeignExchangeFiles, ARecordWithAnUnreadableNumberIsCountedInvalidOnEveryWorkerCount)
+{
+    struct Totals {
+        std::int32_t valid = 0;
+        std::int32_t invalid = 0;
+    };
+    const auto check = [](const std::string& path, int workers, CheckingObserver& observer) {
+        Domain::Px11CheckOptions options;
+        options.Switches.fill(true);
+        options.Workers = workers;
+        Domain::Px11Reader reader(path, options, App::DefaultDatabasesFolder(), &observer, nullptr, nullptr);
+        reader.Start();
+        while (!reader.IsFinished())
+            reader.Step();
+        reader.Finish();
+        return Totals{reader.GetStats().ValidRecords, reader.GetStats().InvalidRecords};
+    };
+    CheckingObserver plainObserver;
+    const Totals plain = check(Written(".P111"), 1, plainObserver);
+    ASSERT_GT(plain.valid, 100);
+    ASSERT_EQ(plain.invalid, 0);
+    struct Case {
+        const char* name;
+        std::size_t field;
+        std::string text;
+        std::string told;
+    };
+    const std::string northing = "Field 7 \"CRS A Coordinate 2\" holds \"";
+    const Case cases[] = {
+        {"a letter after the northing", 7, "5730000.00N", northing + "5730000.00N\", not a number"},
+        {"a sign alone", 7, "-", northing + "-\", not a number"},
+        {"a point alone", 7, ".", northing + ".\", not a number"},
+        {"a tab inside", 7, "5730000\t.00", northing + "5730000\t.00\", not a number"},
+        {"a letter in the point number", 5, "1001A", "Field 5 \"Point Number\" holds \"1001A\", not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Made(".P111", SetField("N1,1,", c.field, c.text));
+        for (const int workers : {1, 4}) {
+            SCOPED_TRACE(workers);
+            CheckingObserver observer;
+            const Totals totals = check(path, workers, observer);
+            EXPECT_EQ(totals.invalid, 1) << observer.All();
+            EXPECT_EQ(totals.valid, plain.valid - 1);
+            const auto told = std::ranges::find_if(observer.records, [&](const Reported& record) {
+                return std::ranges::any_of(record.messages, [&](const std::string& message) {
+                    return message.find(c.told) != std::string::npos;
+                });
+            });
+            ASSERT_NE(told, observer.records.end()) << observer.All();
+            EXPECT_EQ(told->status, static_cast<std::int32_t>(Domain::PxStatus::InvalidField));
+        }
+    }
+}
+
 TEST_F(ForeignExchangeFiles, TheImportP6FormShowsWhatIsLeftOutConvertedOrRefused)
 {
     QtTestSupport::Application();
@@ -701,9 +808,7 @@ TEST_F(ForeignExchangeFiles, TheImportP6FormShowsWhatIsLeftOutConvertedOrRefused
     // A P6/98 file that names no linear unit, into a metre and a US-foot project:
     // the grid taken as written, and the unit assumed told in a Note row and kept
     // for the log.
-    const LineEdit withoutUnit = [](std::vector<std::string>& lines) {
-        std::erase_if(lines, [](const std::string& line) { return line.starts_with("H0600"); });
-    };
+    const LineEdit withoutUnit = Without("H0600");
     for (const Domain::ProjectGridUnit& unit :
          {Domain::ProjectGridUnit{"metre", 1.0}, Domain::ProjectGridUnit{"US survey foot", 1200.0 / 3937.0}}) {
         SCOPED_TRACE(unit.name);
@@ -727,6 +832,26 @@ TEST_F(ForeignExchangeFiles, TheImportP6FormShowsWhatIsLeftOutConvertedOrRefused
         EXPECT_DOUBLE_EQ(noUnit.ImportedDefinition.parms.originE, 490000.0);
     }
     EXPECT_TRUE(prompter.messages.empty());
+
+    // A P6/98 file whose unit is named feet but given no factor: the bin grid is not
+    // taken (never a 25 m width read from a file in feet), and the form says why.
+    Gui::ImportP6Options inFeet = options();
+    const std::string noFactor = "(H0600): the unit \"Feet\" (code 2) has no factor: columns 59 to 73 are missing: "
+                                 "the line ends at column 38: the bin grid is not imported";
+    EXPECT_TRUE(ImportP6Test::RunForm(inFeet, Made(".P698", Columns("H0600", 33, "2 Feet")),
+                                      [&](Gui::TImportP6Form& form) {
+                                          EXPECT_FALSE(form.ImportParmValsBinGrid->isEnabled());
+                                          EXPECT_TRUE(listed(form.MessagesList, noFactor));
+                                          form.OKBtn->click();
+                                      },
+                                      shown));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(inFeet.HasBinGridParameters);
+    EXPECT_NE(inFeet.ImportedDefinition.parms.binWidthI, 25.0);
+    EXPECT_NE(inFeet.ImportedDefinition.parms.originE, 490000.0);
+    EXPECT_TRUE(std::ranges::any_of(inFeet.Outcome, [&](const std::string& text) {
+        return text.find(noFactor) != std::string::npos;
+    })) << Utils::Join(inFeet.Outcome, "\n");
 
     // Lower case and CR alone: no form, a warning that says why.
     for (const auto& [edit, lineEnd, reason] :

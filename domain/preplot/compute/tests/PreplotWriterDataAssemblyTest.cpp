@@ -231,6 +231,71 @@ TEST_F(WriterDataAssemblyTest, LineNamesBeyondAsciiAreSpeltOneWayInEveryList)
     EXPECT_EQ(plain->sailLines.at(0).name, "010");
 }
 
+// A name made unique stays unique where a file cuts it: in the 12 characters of
+// the P1/90 and shapefile line names and in an SPS file's line field (10 characters in
+// revision 2.1, 16 in 1.0), and the log says how the files write it.
+TEST_F(WriterDataAssemblyTest, NamesMadeUniqueStayUniqueInEveryFixedWidthField)
+{
+    const std::string reason = " in every output file, as a P1/11 name holds printable ASCII only";
+    struct Case {
+        const char* what;
+        int fileType;
+        int spsRevision;
+        std::vector<std::string> given;
+        std::vector<std::string> written;
+        std::string told;
+        bool p111Only = false;  // neither P1/90 nor shapefiles written
+    };
+    const Case cases[] = {
+        {"P1: the spelling is another line's", Domain::OutputFileType::P1, 1, {"ABCDEFGHIJKA", "ABCDEFGHIJK\u00C0"},
+         {"ABCDEFGHIJKA", "ABCDEFGHIJ_2"},
+         "Line name \"ABCDEFGHIJK\u00C0\" is written \"ABCDEFGHIJ_2\"" + reason + " (\"ABCDEFGHIJKA\" is another line's)"},
+        {"P1: the spelling cut to 12 is another line's", Domain::OutputFileType::P1, 1,
+         {"ABCDEFGHIJKLMN", "ABCDEFGHIJKLM\u00D6"}, {"ABCDEFGHIJKLMN", "ABCDEFGHIJ_2"},
+         "Line name \"ABCDEFGHIJKLM\u00D6\" is written \"ABCDEFGHIJ_2\"" + reason +
+             " (\"ABCDEFGHIJKLMO\" would be written \"ABCDEFGHIJKL\" in the 12-character line name of the P1/90 and "
+             "shapefile files, as another line is)"},
+        {"P1: a long spelling no other line's", Domain::OutputFileType::P1, 1, {"2001", "NORTHFIELD\u00C9AST01"},
+         {"2001", "NORTHFIELDEAST01"},
+         "Line name \"NORTHFIELD\u00C9AST01\" is written \"NORTHFIELDEAST01\"" + reason +
+             "; the P1/90 and shapefile files write its first 12 characters, \"NORTHFIELDEA\""},
+        {"SPS 2.1: the spelling cut to 10 is another line's", Domain::OutputFileType::SPS_S, 1,
+         {"ABCDEFGHIJK", "ABCDEFGHIJ\u00C9"}, {"ABCDEFGHIJK", "ABCDEFGH_2"},
+         "Line name \"ABCDEFGHIJ\u00C9\" is written \"ABCDEFGH_2\"" + reason +
+             " (\"ABCDEFGHIJE\" would be written \"ABCDEFGHIJ\" in the 10-character line name of the SPS files, as "
+             "another line is)"},
+        {"SPS 1.0: 16 characters tell them apart", Domain::OutputFileType::SPS_S, 0,
+         {"ABCDEFGHIJK", "ABCDEFGHIJ\u00C9"}, {"ABCDEFGHIJK", "ABCDEFGHIJE"},
+         "Line name \"ABCDEFGHIJ\u00C9\" is written \"ABCDEFGHIJE\"" + reason},
+        // Only P1/11 written, which holds a name whole: nothing to fit.
+        {"P1/11 alone", Domain::OutputFileType::P1, 1, {"ABCDEFGHIJKA", "ABCDEFGHIJK\u00C0"},
+         {"ABCDEFGHIJKA", "ABCDEFGHIJKA_2"},
+         "Line name \"ABCDEFGHIJK\u00C0\" is written \"ABCDEFGHIJKA_2\"" + reason + " (\"ABCDEFGHIJKA\" is another line's)",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto data = RunResult(Domain::SurveyType::TwoD);
+        data->project.output.file_type = c.fileType;
+        data->project.output.sps_format_revision = c.spsRevision;
+        if (c.p111Only) {
+            Domain::OutputParms& output = data->project.output;
+            output.output_sail_lines_p190 = output.output_cmp_lines_p190 = false;
+            output.output_shapefile_polylineM = output.output_shapefile_pointM = false;
+            output.output_shapefile_polylineM_cmp = output.output_shapefile_pointM_cmp = false;
+        }
+        data->lines[Domain::SailLines].clear();
+        for (std::size_t k = 0; k < c.given.size(); ++k)
+            data->lines[Domain::SailLines].push_back(Line(2001 + static_cast<int>(k), c.given[k], 1001, 1081));
+        const auto bundle = Domain::MakePreplotWriterData(*data, "survey");
+        std::vector<std::string> names;
+        for (const Domain::PreplotLine& line : bundle->sailLines)
+            names.push_back(line.name);
+        EXPECT_EQ(names, c.written);
+        EXPECT_EQ(bundle->lineNameChanges, std::vector<std::string>{c.told});
+    }
+}
+
 TEST_F(WriterDataAssemblyTest, HeaderTextsBeyondAsciiAreSpeltOneWayAndEachChangeIsTold)
 {
     // A Latin-1 client (read from the project file as UTF-8), a UTF-8 contractor,

@@ -6,12 +6,16 @@
 #include "domain/epsg/static/BuiltinTables.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/UnitFactors.h"
+#include "domain/px11/records/P698Records.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace Domain {
 
@@ -91,6 +95,72 @@ std::optional<EPSG::UOM> EPSGUnit(std::int32_t code, Quantity quantity)
 double EPSGScale(const EPSG::UOM& unit)
 {
     return unit.factor_b != 0.0 && unit.factor_c != 0.0 ? unit.factor_b / unit.factor_c : 0.0;
+}
+
+
+// The lengths a unit name stands for, in metres per unit, each with its EPSG name:
+// plurals, "meter" and the usual abbreviations read as the EPSG name; "foot" and
+// "feet" alone are the international or the US survey foot. None for a name the
+// system does not know ("Non-Metric").
+std::vector<std::pair<double, std::string>> LengthsNamed(const std::string& written)
+{
+    std::string name;
+    for (const char c : Utils::LowerCase(Utils::Trim(written))) {
+        const bool blank = c == ' ' || c == '\t' || c == '-' || c == '_' || c == '.';
+        if (blank && (name.empty() || name.back() == ' '))
+            continue;
+        name += blank ? ' ' : c;
+    }
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    for (std::size_t at = name.find("meter"); at != std::string::npos; at = name.find("meter", at))
+        name.replace(at, 5, "metre");
+    for (std::size_t at = name.find("feet"); at != std::string::npos; at = name.find("feet", at))
+        name.replace(at, 4, "foot");
+    if (name.size() > 2 && name.back() == 's')
+        name.pop_back();
+    if (name == "m")
+        name = "metre";
+    if (name == "ft")
+        name = "foot";
+    const bool international = name == "international foot" || name == "intl foot";
+    if (name == "us ft" || name == "ftu" || name == "us foot" || name == "us survey ft")
+        name = "us survey foot";
+    std::vector<std::pair<double, std::string>> lengths;
+    for (const EPSG::Builtin::UOMRow& row : EPSG::Builtin::UnitsOfMeasure()) {
+        const bool foot = (name == "foot" && (row.uom_code == 9002 || row.uom_code == 9003)) ||
+                          (international && row.uom_code == 9002);
+        if (!foot && !Utils::SameText(name, row.unit_of_meas_name))
+            continue;
+        const std::optional<EPSG::UOM> unit = EPSGUnit(row.uom_code, Quantity::Length);
+        if (unit && EPSGScale(*unit) != 0.0)
+            lengths.emplace_back(EPSGScale(*unit), unit->GetName());
+    }
+    return lengths;
+}
+
+// The factor as written agrees with the unit's to the decimals it is written with
+// ("0.3048006" is the US survey foot's 0.30480060960...).
+bool FactorAgrees(const std::string& written, double factor, double unit)
+{
+    const std::string text = Utils::Trim(written);
+    const std::size_t point = text.find('.');
+    double tolerance = SameFactorTolerance * std::fabs(unit);
+    if (text.find_first_of("eE") == std::string::npos) {
+        const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+        tolerance = std::max(tolerance, 0.5 * std::pow(10.0, -static_cast<double>(decimals)) * (1.0 + 1e-9));
+    }
+    return std::fabs(factor - unit) <= tolerance;
+}
+
+// "0.3048 metre (foot) or 0.3048006096 metre (US survey foot)".
+std::string LengthsText(const std::vector<std::pair<double, std::string>>& lengths)
+{
+    std::string text;
+    for (std::size_t k = 0; k < lengths.size(); ++k)
+        text += (k == 0 ? "" : " or ") + Utils::FormatGeneralNumber(RoundToConvertedDigits(lengths[k].first)) +
+                " metre (" + lengths[k].second + ")";
+    return text;
 }
 
 }  // namespace
@@ -253,6 +323,45 @@ UnitConversion FileUnits::Resolve(std::int32_t number, const std::string& name, 
         return value * toTarget;
     };
     return result;
+}
+
+P698LinearUnit ResolveP698LinearUnit(const P698UnitRecord& record)
+{
+    P698LinearUnit unit;
+    if (record.lineNumber == 0)
+        return unit;
+    unit.given = true;
+    const std::string columns = "columns 59 to 73";
+    const std::string factorText = Utils::Trim(record.factor);
+    const double factor = Utils::StrToFloatDef(factorText, std::numeric_limits<double>::quiet_NaN());
+    const std::vector<std::pair<double, std::string>> named = LengthsNamed(record.name);
+    const std::string code = record.code.empty() ? std::string("no code") : "code " + record.code;
+    const std::string label =
+        record.name.empty() ? "the unit of " + code : "the unit \"" + record.name + "\" (" + code + ")";
+    const bool metres = record.code == "1";
+    if (!metres) {
+        if (record.factor.empty())
+            unit.refusal = label + " has no factor: " + columns + " are missing: the line ends at column " +
+                           std::to_string(record.lineLength);
+        else if (factorText.empty())
+            unit.refusal = label + " has no factor: " + columns + " are blank";
+        else if (!std::isfinite(factor))
+            unit.refusal = label + " has no factor: " + columns + " hold \"" + factorText + "\", not a number";
+        else if (!(factor > 0.0))
+            unit.refusal = label + ": its factor " + factorText + " in " + columns + " is not above 0";
+        if (!unit.refusal.empty())
+            return unit;
+        unit.metresPerUnit = factor;
+    }
+    // The code and the factor the name is held to.
+    const std::string against = metres ? "the unit code 1 (metres)" : "the factor " + factorText + " of " + columns;
+    if (!named.empty() && std::ranges::none_of(named, [&](const auto& length) {
+            return metres ? SameFactor(length.first, 1.0) : FactorAgrees(factorText, factor, length.first);
+        }))
+        unit.refusal = "the unit \"" + record.name + "\" is " + LengthsText(named) + ", where the record gives " + against;
+    else if (metres && std::isfinite(factor) && !FactorAgrees(factorText, factor, 1.0))
+        unit.refusal = "the unit code 1 is metres, where " + columns + " give the factor " + factorText;
+    return unit;
 }
 
 double RoundToConvertedDigits(double value)

@@ -79,6 +79,24 @@ BinGridParameterValue BinGridParameterInProjectUnits(const FileUnits& units,
                                                      const Px11::HC_TransformationParameterDetails& parameter,
                                                      double value, const ProjectGridUnit& gridUnit);
 
+struct P698UnitRecord;
+
+// The linear unit of a UKOOA P6/98 file's lengths as its H0600 record gives it: unit
+// code 1 is metres; any other code takes the factor of columns 59 to 73, metres per
+// unit, which must be a number above 0. A unit name the system knows ("Feet",
+// "US survey feet", "Metres", "Centimetres") must agree with the code and the factor
+// to the decimals the factor is written with; where it does not, or the factor cannot
+// be read, the file's lengths have no unit and are refused with the reason.
+struct P698LinearUnit {
+    // False for a file without H0600.
+    bool given = false;
+    double metresPerUnit = 1.0;
+    // "the unit "Feet" (code 2) has no factor: columns 59 to 73 are blank"; empty when
+    // the unit is sound.
+    std::string refusal;
+};
+P698LinearUnit ResolveP698LinearUnit(const P698UnitRecord& record);
+
 // Two unit factors that agree to this are one unit: finer than the ten significant
 // digits a converted value keeps (a US survey foot written 0.3048006096 is 1200/3937).
 inline constexpr double SameFactorTolerance = 1e-9;

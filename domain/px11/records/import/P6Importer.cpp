@@ -402,7 +402,9 @@ void P6Importer::RecordReported(const PxRecord& record)
                    ? Utils::ParseInteger(record.FieldTexts[number - 1])
                    : std::nullopt;
     };
-    const Px11::RecordType type = record.Valid ? Px11::UNKNOWN : TypeOfLine(record);
+    // A record whose check alone could not read a field was decoded and is in the
+    // header: the import tells that field where it takes the record.
+    const Px11::RecordType type = record.Valid || record.UnreadableField ? Px11::UNKNOWN : TypeOfLine(record);
     if (type == Px11::M6)
         if (const std::optional<int> number = field(3))
             unreadPerimeters.insert(*number);
@@ -850,14 +852,19 @@ bool P6Importer::ImportP698()
         }
     }
     // Lengths in the file's linear unit (H0600), metres per unit, into the project
-    // grid's. The format has no unit of its own for a file that names none (or
-    // gives no factor): its lengths are taken in the project's, which is said
-    // where the file has lengths to take.
-    const double fileUnit = header.Projection.linear_unit_factor;
-    const bool unitGiven = fileUnit > 0.0 && std::isfinite(fileUnit);
+    // grid's. The format has no unit of its own for a file that names none: its
+    // lengths are taken in the project's, which is said where the file has lengths to
+    // take. A unit the record leaves in doubt (a code other than 1 without a factor
+    // that can be read, a name that is not its factor) gives no length: the bin grid
+    // and the perimeters are refused, naming the record.
+    const P698LinearUnit unit = ResolveP698LinearUnit(p698.GetUnitRecord());
+    const std::int32_t unitLine = p698.GetRecordLine("H0600");
+    const std::string unitRefusal =
+        unit.refusal.empty() ? std::string() : "Record " + std::to_string(unitLine) + " (H0600): " + unit.refusal;
+    const bool unitGiven = unit.given && unit.refusal.empty();
+    const double fileUnit = unit.metresPerUnit;
     const double toProject = unitGiven ? fileUnit / gridUnit.metresPerUnit : 1.0;
     const bool convert = std::fabs(toProject - 1.0) > SameFactorTolerance;
-    const std::int32_t unitLine = p698.GetRecordLine("H0600");
     // A bin grid record not given leaves its value at the default, no value of the file.
     if (header.HasBinGridParameters() && !headerFault) {
         const std::pair<const char*, const char*> records[] = {
@@ -875,6 +882,10 @@ bool P6Importer::ImportP698()
                           0, "P6/98 header");
         }
     }
+    if (!unitRefusal.empty() && header.HasBinGridParameters() && !headerFault) {
+        headerFault = true;
+        RefuseBinGrid(unitRefusal + ": the bin grid is not imported", unitLine, "H0600");
+    }
     const std::pair<const P698PointMap*, std::int32_t> maps[] = {
         {&p698.GetTotalCoveragePoints(), TotalCoverage},
         {&p698.GetFullFoldPoints(), FullFold},
@@ -883,11 +894,10 @@ bool P6Importer::ImportP698()
     };
     const bool lengths = (header.HasBinGridParameters() && !headerFault) ||
                          std::ranges::any_of(maps, [](const auto& map) { return !map.first->empty(); });
-    if (!unitGiven && lengths)
-        Note((unitLine == 0 ? std::string("The file names no linear unit (no H0600 record)")
-                            : "Record " + std::to_string(unitLine) + " (H0600) gives no linear unit factor") +
-                 ": its lengths are taken in " + gridUnit.name + ", the project's unit",
-             unitLine, unitLine == 0 ? "P6/98 header" : "H0600");
+    if (!unit.given && lengths)
+        Note("The file names no linear unit (no H0600 record): its lengths are taken in " + gridUnit.name +
+                 ", the project's unit",
+             0, "P6/98 header");
     if (header.HasBinGridParameters() && !headerFault) {
         BinGrid = header.BinGrid;
         const auto inProjectUnit = [&](double& value, std::int32_t parameterCode) {
@@ -942,6 +952,12 @@ bool P6Importer::ImportP698()
             const std::string digits = number >= 0 && number < 10 ? "0" + std::to_string(number) : std::to_string(number);
             if (faultyPerimeters.contains(codes[k] + digits))
                 continue;
+            if (!unitRefusal.empty()) {
+                Report(unitRefusal + ": the perimeter " + SurveyPerimeter::GetTypeName(maps[k].second) + " " +
+                           std::to_string(number) + " is not imported",
+                       unitLine, "H0600", NotImportedStatus);
+                continue;
+            }
             std::vector<BinCoord> points = list;
             if (convert)
                 for (BinCoord& point : points) {
@@ -956,6 +972,19 @@ bool P6Importer::ImportP698()
                              ": its nodes from the file's linear unit (" + Utils::FormatGeneralNumber(fileUnit) +
                              " metre) to " + gridUnit.name}});
         }
+    // A perimeter whose node count or description is given without a point of its own
+    // is told as one of too few nodes is.
+    for (const P698PerimeterMention& mention : p698.GetPerimeterMentions()) {
+        if (mention.kind < 0 || mention.kind >= static_cast<int>(std::size(maps)) ||
+            maps[mention.kind].first->contains(mention.number))
+            continue;
+        const std::string digits = mention.code.substr(3, 2);
+        Report("Perimeter " + SurveyPerimeter::GetTypeName(maps[mention.kind].second) + " " +
+                   std::to_string(mention.number) + " has no nodes (record " + std::to_string(mention.lineNumber) +
+                   ", " + mention.code + ", names it, and no " + codes[mention.kind] + digits +
+                   " record gives a point), where a ring needs three: the perimeter is not imported",
+               mention.lineNumber, mention.code, NotImportedStatus);
+    }
     return true;
 }
 
@@ -982,13 +1011,13 @@ void P6Importer::AddPerimeter(SurveyPerimeter perimeter, const std::string& labe
     auto& nodes = perimeter.nodes;
     if (nodes.size() > 1 && nodes.back().e == nodes.front().e && nodes.back().n == nodes.front().n)
         nodes.pop_back();
-    // A definition without positions holds no perimeter; one of one or two nodes is told.
-    if (nodes.empty())
-        return;
+    // A perimeter of no node (a definition without positions), one or two is told.
     if (nodes.size() < 3) {
-        Report(label + " has " + std::to_string(nodes.size()) +
-                   (nodes.size() == 1 ? " node" : " nodes") + ", where a ring needs three: the perimeter is not imported",
-               lineNumber, recordCode, NotImportedStatus);
+        const std::string count = nodes.empty()       ? std::string("no nodes (no position record gives one)")
+                                  : nodes.size() == 1 ? std::string("1 node")
+                                                      : std::to_string(nodes.size()) + " nodes";
+        Report(label + " has " + count + ", where a ring needs three: the perimeter is not imported", lineNumber,
+               recordCode, NotImportedStatus);
         return;
     }
     perimeter.nodeCount = static_cast<std::int32_t>(nodes.size());

@@ -404,6 +404,9 @@ void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t l
                     record->Accept(*persistenceHandler);
                 record->CopyToHeader(*mainHeader);
             }
+            // A deferred record is judged when its secondary check has run.
+            if (!record->IsDeferred() || checkedAtOnce)
+                CountUnreadableRecord(*record);
             NoteRecordMessages(*record);
         }
     }
@@ -479,6 +482,8 @@ void Px11Reader::ValidateDataRecord(PxRecord& record, bool validatedOnWorker)
     }
     TakeHeldMessages(*variantData, record.DataTypeErrors, record.HasErrors);
     TakeHeldMessages(*referenceData, record.ReferenceErrors, record.HasErrors);
+    if (referenceData->TakeUnreadableField())
+        record.UnreadableField = true;
 }
 
 // The workers' copies of the registries are made now, complete with the header; a
@@ -617,6 +622,16 @@ void Px11Reader::HandleInvalidRecord(PxRecord& record)
     NotifyRecord(record);
 }
 
+void Px11Reader::CountUnreadableRecord(PxRecord& record)
+{
+    if (!record.Valid || !record.UnreadableField)
+        return;
+    record.Valid = false;
+    record.Status = PxStatus::InvalidField;
+    --stats.ValidRecords;
+    ++stats.InvalidRecords;
+}
+
 void Px11Reader::NoteRecordMessages(PxRecord& record)
 {
     if (record.HasErrors || record.HasFieldMessage) {
@@ -634,11 +649,15 @@ void Px11Reader::ProcessHeader()
         PxRecord& record = *held.record;
         if (referenceData && variantData)
             record.RunSecondaryCheck(*referenceData, *variantData);
+        // One whose check could not read a field is told invalid, and its fields that
+        // could be read still define what they number.
+        const bool evaluatedValid = record.Valid;
+        CountUnreadableRecord(record);
         if (record.HasErrors || record.HasFieldMessage) {
             ++stats.RecordsWithMessages;
             NotifyRecord(record, &held);
         }
-        if (!record.Valid)
+        if (!evaluatedValid)
             continue;
         if (persistenceHandler)
             record.Accept(*persistenceHandler);

@@ -98,6 +98,9 @@ private:
     void HandValidationToWorkers();
     void HandleInvalidRecord(PxRecord& record);
     void NoteRecordMessages(PxRecord& record);
+    // A record that evaluated valid but whose check found a field it cannot read
+    // becomes InvalidField and is counted among the invalid records.
+    void CountUnreadableRecord(PxRecord& record);
     void ProcessHeader();
     void SetCurrentPoint(double pointNumber);
     void CheckPositionRecord(PxRecord& record, const Px11RecordSummary* summary);

@@ -253,4 +253,38 @@ TEST_F(ImportP6JourneyTest, AP698FileWithoutItsLinearUnitIsTakenInTheProjectsUni
     EXPECT_DOUBLE_EQ(Project().bin_grid.origin_E, 490000.0);
 }
 
+// A P6/98 file whose linear unit is named feet but given no factor: Tools > Import
+// P6 File takes no bin grid from it (never 490000 and 25 read as metres), the
+// project keeps its own, and the log window says why, naming the record.
+TEST_F(ImportP6JourneyTest, AP698FileInFeetWithoutItsFactorLeavesTheProjectsBinGridAsItWas)
+{
+    Start();
+    const ::BinGridParms before = Project().bin_grid;
+    const std::string path = WriteFile("feet.p698", {
+        "H0100 3D Survey Name            survey3d",
+        "H0600 Descr of Linear Units     2 Feet",
+        "H0800 Bin Grid Origin (Io,Jo)        1.0000      1.0000",
+        "H0900 Bin Grid Origin (E,N)        491000.00E   5730000.00N",
+        "H1000 Scale Factor at (I,J)     1.0000000000     41.0000    161.0000",
+        "H1100 Nom Bin Width on I axis    20.0000",
+        "H1150 Nom Bin Width on J axis     6.2500",
+        "H1200 Grid Bear J axis (dms)       0 0 0.000",
+        "H1300 Bin Node Increment I axis     1.000",
+        "H1350 Bin Node Increment J axis     1.000",
+        "H2300 Bin Grid Extent (I,J)          1.0000    321.0000      1.0000    161.0000",
+    });
+    const std::string refusal = "Record 2 (H0600): the unit \"Feet\" (code 2) has no factor: columns 59 to 73 are "
+                                "missing: the line ends at column 38: the bin grid is not imported";
+    ASSERT_TRUE(ImportWithOK(path));
+    EXPECT_TRUE(QTest::qWaitFor([this, &path] { return LogText().find(path) != std::string::npos; }, 10000));
+    const std::string log = LogText();
+    EXPECT_NE(log.find(refusal), std::string::npos) << log;
+    EXPECT_EQ(log.find("Bin grid transformation parameters imported"), std::string::npos) << log;
+    const ::BinGridParms after = Project().bin_grid;
+    EXPECT_EQ(after.origin_E, before.origin_E);
+    EXPECT_EQ(after.bin_wid, before.bin_wid);
+    EXPECT_NE(after.origin_E, 491000.0);
+    EXPECT_NE(after.bin_wid, 20.0);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "domain/px11/records/import/tests/ImportTestSupport.h"
 
+#include "app/MathUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -366,6 +368,113 @@ TEST(P6Importer, P698PointWithoutEastingAndNorthingLeavesItsPerimeterOut)
         EXPECT_EQ(perimeters[0].nodes[static_cast<std::size_t>(i)].number, i + 1);
     EXPECT_DOUBLE_EQ(perimeters[0].nodes[2].e, 432000.0);
     EXPECT_EQ(importer.GetBinGridMethod(), 9666);
+}
+
+// H0600 is read as the unit records of a P6/11 file are: code 1 is metres; any
+// other code needs a factor that reads as a number above 0; a name the system knows
+// must agree with the code and the factor to the decimals written. A unit in doubt
+// leaves out every length of the file, saying why; a sound one converts the nodes.
+TEST(P6Importer, P698LinearUnitIsTakenOnlyWhenItsRecordIsSound)
+{
+    const auto square = [] {
+        std::vector<std::string> lines{P698Line("H3101FULL FOLD NODES", {{33, "   5"}})};
+        const double corners[][2] = {{431000, 6500000}, {432000, 6500000}, {432000, 6501000}, {431000, 6501000}};
+        for (const auto& corner : corners)
+            lines.push_back(P698Line("H3201", {{33, "      1.0"}, {45, "      1.0"},
+                                              {57, "  " + std::to_string(static_cast<int>(corner[0])) + ".0"},
+                                              {69, " " + std::to_string(static_cast<int>(corner[1])) + ".0"}}));
+        return lines;
+    };
+    struct Case {
+        const char* code;
+        const char* name;
+        const char* factor;  // at column 59; nullptr: the line ends after the name
+        double metres;       // per unit, when imported
+        std::string refusal; // of "Record 2 (H0600): ", when refused
+    };
+    const std::string feet = "the unit \"Feet\" is 0.3048 metre (foot) or 0.3048006096 metre (US survey foot), where "
+                             "the record gives ";
+    const Case cases[] = {
+        {"1", "Metres", " 1.000000000000", 1.0, ""},
+        {"1", "", nullptr, 1.0, ""},
+        {"2", "Non-Metric", "   0.500000000", 0.5, ""},
+        {"2", "Centimetres", "           0.01", 0.01, ""},
+        {"2", "Feet", " 0.304800609601", 0.304800609601, ""},
+        {"2", "Feet", "         0.3048", 0.3048, ""},
+        {"2", "US survey feet", "      0.3048006", 0.3048006, ""},
+        {"x", "", "         0.3048", 0.3048, ""},
+        {"2", "Feet", nullptr, 0, "the unit \"Feet\" (code 2) has no factor: columns 59 to 73 are missing: the line "
+                                  "ends at column 38"},
+        {"2", "Feet", "               ", 0, "the unit \"Feet\" (code 2) has no factor: columns 59 to 73 are blank"},
+        {"2", "Feet", "            abc", 0,
+         "the unit \"Feet\" (code 2) has no factor: columns 59 to 73 hold \"abc\", not a number"},
+        {"", "", "               ", 0, "the unit of no code has no factor: columns 59 to 73 are blank"},
+        {"2", "Feet", "        -0.3048", 0, "the unit \"Feet\" (code 2): its factor -0.3048 in columns 59 to 73 is "
+                                             "not above 0"},
+        {"2", "Feet", "            1.0", 0, feet + "the factor 1.0 of columns 59 to 73"},
+        {"1", "Feet", nullptr, 0, feet + "the unit code 1 (metres)"},
+        {"2", "International feet", " 0.304800609601", 0,
+         "the unit \"International feet\" is 0.3048 metre (foot), where the record gives the factor 0.304800609601 "
+         "of columns 59 to 73"},
+        {"1", "Metres", "         0.3048", 0, "the unit code 1 is metres, where columns 59 to 73 give the factor 0.3048"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.name + " " + (c.factor ? c.factor : "(cut)"));
+        std::string unit = P698Line("H0600LINEAR UNITS", {{33, c.code}, {35, c.name}, {59, c.factor ? c.factor : ""}});
+        if (c.factor == nullptr)
+            unit.erase(unit.find_last_not_of(' ') + 1);
+        TempFile file(Concat({{P698Line("H0100SURVEY NAME", {{33, "North Field 3D"}}), unit}, square()}));
+        P6Importer importer(file.Path());
+        ASSERT_TRUE(importer.Import());
+        const auto perimeters = importer.GetSurveyPerimeters();
+        if (!c.refusal.empty()) {
+            EXPECT_TRUE(perimeters.empty());
+            EXPECT_EQ(importer.GetWarnings(),
+                      std::vector<std::string>{"Record 2 (H0600): " + c.refusal +
+                                               ": the perimeter Full Fold Coverage 1 is not imported"});
+            continue;
+        }
+        EXPECT_TRUE(importer.GetWarnings().empty()) << importer.GetWarnings().front();
+        ASSERT_EQ(perimeters.size(), 1u);
+        EXPECT_DOUBLE_EQ(perimeters[0].nodes[0].e, Utils::RoundTo(431000.0 * c.metres, 2));
+    }
+}
+
+// A perimeter of no node is told as one of one or two is, in either format: a P6/11
+// definition without its M6 records, a P6/98 node count without its points.
+TEST(P6Importer, PerimeterOfTooFewNodesIsToldWhateverTheCount)
+{
+    for (std::size_t count = 0; count < 3; ++count) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> p611{Identification};
+        for (const std::string& line : CrsLines())
+            p611.push_back(line);
+        p611.push_back("H6,2,0,0,Survey Perimeter Definition,5,Edge,1,,2,Full Fold,0,");
+        std::vector<std::string> p698{P698Line("H0100SURVEY NAME", {{33, "North Field 3D"}}),
+                                      P698Line("H0600LINEAR UNITS", {{33, "1"}, {35, "Metres"}}),
+                                      P698Line("H3101FULL FOLD NODES", {{33, "   " + std::to_string(count)}})};
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string e = std::to_string(10 * k);
+            p611.push_back(M6(5, static_cast<int>(k) + 1, e, "0", "", ""));
+            p698.push_back(P698Line("H3201", {{33, "      1.0"}, {45, "      1.0"}, {57, "  4310" + e + ".0"},
+                                              {69, " 6500000.0"}}));
+        }
+        const std::string nodes = count == 0   ? "no nodes (no position record gives one)"
+                                  : count == 1 ? "1 node"
+                                               : std::to_string(count) + " nodes";
+        const std::string p698Nodes =
+            count == 0 ? "no nodes (record 3, H3101, names it, and no H3201 record gives a point)" : nodes;
+        for (const auto& [lines, told] :
+             {std::pair{p611, "Perimeter 5 (Edge) has " + nodes},
+              std::pair{p698, "Perimeter Full Fold Coverage 1 has " + p698Nodes}}) {
+            TempFile file(lines);
+            P6Importer importer(file.Path());
+            ASSERT_TRUE(importer.Import());
+            EXPECT_TRUE(importer.GetSurveyPerimeters().empty());
+            EXPECT_EQ(importer.GetWarnings(),
+                      std::vector<std::string>{told + ", where a ring needs three: the perimeter is not imported"});
+        }
+    }
 }
 
 TEST(P6Importer, RunsAsAProcessWithItsPercentage)

@@ -87,6 +87,8 @@ protected:
 
 TEST_F(WrittenP6Files, P611FileImportsBackItsBinGridExtentAndPerimeter)
 {
+    // A run's full-fold polygon: its definition without positions would be told.
+    data->fullFoldPolygon = OutputFixture::Polygon(SurveySquare());
     Domain::PreplotP611FileWriter writer(*data, nullptr);
     writer.Write(PathOf("survey"));
     P6Importer importer(PathOf("survey.P611"));
@@ -131,9 +133,10 @@ TEST_F(WrittenP6Files, P698FileImportsBackItsFullFoldPerimeter)
     EXPECT_EQ(importer.GetSurveyPerimeters()[0].name, "Full Fold Coverage 1");
 }
 
-// A P6/98 file whose linear unit is not named (no H0600 record, or one without a
-// factor) has its lengths taken in the project's unit, and the import says so in
-// its messages and its outcome for the log; a named unit is converted, unnoted.
+// A P6/98 file whose linear unit is not named (no H0600 record) has its lengths taken
+// in the project's unit, and the import says so in its messages and its outcome for
+// the log; a named unit is converted, unnoted; a unit other than metres without its
+// factor gives no length at all, saying why.
 TEST_F(WrittenP6Files, P698FileWithoutItsLinearUnitIsTakenInTheProjectsUnitSayingSo)
 {
     data->fullFoldPolygon = OutputFixture::Polygon(SurveySquare());
@@ -146,7 +149,7 @@ TEST_F(WrittenP6Files, P698FileWithoutItsLinearUnitIsTakenInTheProjectsUnitSayin
         std::function<std::string(const std::string&)> unitRecord;  // the H0600 line as the file has it
         Domain::ProjectGridUnit unit;
         std::string note;   // empty: none
-        double eastingFactor;  // of the survey square's eastings, as imported
+        double eastingFactor;  // of the survey square's eastings, as imported; 0: refused
     };
     const Domain::ProjectGridUnit metre;
     const Domain::ProjectGridUnit usFoot{"US survey foot", 1200.0 / 3937.0};
@@ -159,11 +162,12 @@ TEST_F(WrittenP6Files, P698FileWithoutItsLinearUnitIsTakenInTheProjectsUnitSayin
     };
     const auto kept = [](const std::string& line) { return line; };
     const std::string named = "The file names no linear unit (no H0600 record): its lengths are taken in ";
-    const std::string unfactored = " (H0600) gives no linear unit factor: its lengths are taken in ";
+    const std::string unfactored = " (H0600): the unit \"Metres\" (code 2) has no factor: columns 59 to 73 are "
+                                   "blank: the perimeter Full Fold Coverage 1 is not imported";
     const Case cases[] = {
         {"no H0600, metre project", removed, metre, named + "metre, the project's unit", 1.0},
         {"no H0600, US-foot project", removed, usFoot, named + "US survey foot, the project's unit", 1.0},
-        {"no factor, US-foot project", noFactor('2'), usFoot, unfactored + "US survey foot, the project's unit", 1.0},
+        {"no factor, US-foot project", noFactor('2'), usFoot, unfactored, 0.0},
         {"metres by their code, no factor, US-foot project", noFactor('1'), usFoot, "", 3937.0 / 1200.0},
         {"metres named, metre project", kept, metre, "", 1.0},
         {"metres named, US-foot project", kept, usFoot, "", 3937.0 / 1200.0},
@@ -184,6 +188,15 @@ TEST_F(WrittenP6Files, P698FileWithoutItsLinearUnitIsTakenInTheProjectsUnitSayin
         P6Importer importer(PathOf("unit.P698"));
         importer.SetProjectGridUnit(c.unit);
         ASSERT_TRUE(importer.Import());
+        if (c.eastingFactor == 0.0) {
+            EXPECT_TRUE(importer.GetSurveyPerimeters().empty());
+            EXPECT_FALSE(importer.HasBinGridParameters());
+            const std::vector<std::string> warnings = importer.GetWarnings();
+            ASSERT_EQ(warnings.size(), 2u) << Utils::Join(warnings, "\n");
+            EXPECT_TRUE(warnings[0].ends_with("are blank: the bin grid is not imported")) << warnings[0];
+            EXPECT_TRUE(warnings[1].ends_with(c.note)) << warnings[1];
+            continue;
+        }
         ASSERT_EQ(importer.GetSurveyPerimeters().size(), 1u);
         const Domain::SurveyPerimeter perimeter = importer.GetSurveyPerimeters()[0];
         ASSERT_EQ(perimeter.nodeCount, 4);

@@ -9,6 +9,7 @@
 #include "app/Cp1252.h"
 #include "app/StreamSource.h"
 #include "app/StreamWriter.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/px11/checks/tests/PxRegistrationHeader.h"
 #include "domain/px11/generated/PxRecordFactory.h"
@@ -231,6 +232,49 @@ TEST(Px11ReaderWorkers, DataRecordsValidatedOnWorkersReadAlike)
     // Broken and late header lines, X1 records and lookups that fail, mixed.
     TempFile mixed(P111Lines(4000, 0));
     ExpectSameReadingOnWorkers(mixed.Path(), options, DatabasesFolder());
+}
+
+// A data record validated on the workers whose check cannot read a number of it (a
+// northing with a letter, a sign or a point alone, a tab inside, a point number with a
+// letter) is an invalid record, InvalidField, counted so on every worker count.
+TEST(Px11ReaderWorkers, RecordWhoseNumberTheCheckCannotReadIsCountedInvalidOnEveryWorkerCount)
+{
+    Domain::Px11CheckOptions options = AllChecks();
+    options.Switches[23] = false;
+    struct Spoil {
+        std::size_t field;  // of a P1, S1 or R1 record
+        const char* text;
+    };
+    const Spoil spoils[] = {{14, "5800000.00N"}, {14, "-"}, {14, "."}, {14, "5800000\t.00"}, {5, "1001A"}};
+    std::vector<std::string> lines = DefinedP111Lines(4000, 0);
+    int spoiled = 0;
+    for (std::size_t k = 40; k < lines.size(); k += 97) {
+        std::vector<std::string> fields = Utils::Split(lines[k], ',', false);
+        // An X1 record, and a record of a type the header does not define, whose
+        // positions are not typed.
+        if (lines[k].starts_with("X1") || fields[10] != "1")
+            continue;
+        const Spoil& spoil = spoils[static_cast<std::size_t>(spoiled) % std::size(spoils)];
+        fields[spoil.field - 1] = spoil.text;
+        lines[k] = Utils::Join(fields, ",");
+        ++spoiled;
+    }
+    ASSERT_GE(spoiled, 20);
+    TempFile file(lines);
+    for (const int workers : {1, 2, 8}) {
+        SCOPED_TRACE(workers);
+        options.Workers = workers;
+        Domain::Px11Reader reader(file.Path(), options, DatabasesFolder(), nullptr, nullptr, nullptr);
+        reader.Start();
+        while (!reader.IsFinished())
+            reader.Step();
+        reader.Finish();
+        EXPECT_EQ(reader.GetStats().InvalidRecords, spoiled);
+        EXPECT_EQ(reader.GetStats().ValidRecords + reader.GetStats().InvalidRecords,
+                  static_cast<std::int32_t>(lines.size()));
+    }
+    options.Workers = 0;
+    ExpectSameReadingOnWorkers(file.Path(), options, DatabasesFolder());
 }
 
 TEST(Px11ReaderWorkers, P211FileReadsAlikeOnOneTwoThreeAndEightWorkers)
