@@ -484,6 +484,14 @@ bool EPSG_ModuleData::IsToWGS84WithoutParameters() const
     return operation && baseGeographicCRS && !FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse);
 }
 
+const CoordOp* EPSG_ModuleData::FindHelmertStepToWGS84() const
+{
+    const CoordOp* operation = FindTransformationToWGS84();
+    bool reverse = false;
+    return operation && baseGeographicCRS ? FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse)
+                                          : nullptr;
+}
+
 Domain::DatumShiftParms EPSG_ModuleData::GetToWGS84Parameters() const
 {
     Domain::DatumShiftParms parms;
