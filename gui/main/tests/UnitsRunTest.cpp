@@ -195,7 +195,7 @@ protected:
         if (configuration.size() >= 10) {
             EXPECT_EQ(configuration[9], "metre") << Utils::Join(configuration, ",");
         }
-        const std::vector<std::string> source = RecordFields(p111, "HC,2,3,0,Source 1,");
+        const std::vector<std::string> source = RecordFields(p111, "HC,2,3,0,Source 1 ");
         EXPECT_GE(source.size(), 14u) << Utils::Join(source, ",");
         if (source.size() < 14)
             return {0.0, 0.0};
@@ -236,6 +236,9 @@ const Case Cases[] = {
     // Hong Kong 1980 by a Coordinate Frame shift (EPSG 1825).
     {{2326, "HK", 812359.0, 838652.0, true}, "6378388.000 metre", 1.0, "X-axis rotation:", "-0.068 arc-second"},
 };
+
+// The case by its place, in test names and messages.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.place.code << " " << c.place.id; }
 
 class UnitsOfEveryValue : public UnitsRun, public ::testing::WithParamInterface<Case> {};
 
@@ -308,12 +311,15 @@ TEST_F(UnitsRun, P111SourceOffsetsOfAFootGridAreInMetres)
 {
     if (IsSkipped())
         return;
-    for (const Place& place : {Place{2278, "TXSC", 3182928.0, 13567271.0, true}, Cases[0].place}) {
+    // -200 along: 60.960 m in US feet, 60.959 m in Clarke's.
+    const std::pair<Place, const char*> places[] = {{{2278, "TXSC", 3182928.0, 13567271.0, true}, "-60.960"},
+                                                   {Cases[0].place, "-60.959"}};
+    for (const auto& [place, alongMetres] : places) {
         SCOPED_TRACE(place.code);
         RunAt(place);
         const auto [across, along] = SourceOneOffsets(place);
         EXPECT_EQ(Utils::FormatFloat(across, 3), "-7.620");
-        EXPECT_EQ(Utils::FormatFloat(along, 3), "-60.960");
+        EXPECT_EQ(Utils::FormatFloat(along, 3), alongMetres);
     }
 }
 
@@ -343,10 +349,14 @@ TEST_F(UnitsRun, ParisSurveyGivesItsShiftInP190AsInThePrjAndItsSecondarySetItsUn
     EXPECT_TRUE(TextHolds(P190Value(p190, "H1501"), shift)) << P190Value(p190, "H1501");
     EXPECT_TRUE(TextHolds(P190Value(p190, "H1600"), "0.0   0.0   0.0 0.000 0.000 0.000 0.0000000"))
         << P190Value(p190, "H1600");
-    const std::vector<std::string> prjs = OutputFiles("_LII_V1.prj");
-    ASSERT_FALSE(prjs.empty());
-    for (const std::string& prj : prjs)
+    int prjs = 0;
+    for (const std::string& prj : OutputFiles(".prj")) {
+        if (!TextHolds(prj, "_LII_V1"))
+            continue;
+        ++prjs;
         EXPECT_TRUE(TextHolds(TestSupport::ReadFile(prj), "TOWGS84[-168,-60,320,0,0,0,0]")) << prj;
+    }
+    EXPECT_GT(prjs, 0);
 
     const Place lambert93{2154, "L93", 0.0, 0.0, true};
     for (const Place& place : {paris, lambert93}) {
@@ -355,9 +365,11 @@ TEST_F(UnitsRun, ParisSurveyGivesItsShiftInP190AsInThePrjAndItsSecondarySetItsUn
         // NTF's origin in grads from Paris; Lambert-93's, EPSG's packed 46°30', named.
         const std::string origin = place.code == 2154 ? "Latitude of false origin:" : "Latitude of natural origin:";
         const std::string originText = place.code == 2154 ? "46.30000000 sexagesimal DMS" : "52.00000000 grad";
-        const std::string report = TestSupport::ReadFile(OnlyFile(place, ".txt"));
-        EXPECT_TRUE(TextHolds(report, "Semi-major axis:" + std::string(19, ' ') + axis + "\n")) << report;
-        EXPECT_TRUE(TextHolds(report, origin + std::string(35 - origin.size(), ' ') + originText + "\n")) << report;
+        std::map<std::string, std::string> report;
+        for (const auto& [label, value] : GeodeticLines(TestSupport::ReadFile(OnlyFile(place, ".txt"))))
+            report.emplace(label, value);
+        EXPECT_EQ(report["Semi-major axis:"], axis);
+        EXPECT_EQ(report[origin], originText);
         const InfoPanel panel = ReadInfoPanel(OnlyFile(place, ".dxf"));
         EXPECT_EQ(panel.values.count("Semi-major axis:") ? panel.values.at("Semi-major axis:") : "", axis);
         EXPECT_EQ(panel.values.count(origin) ? panel.values.at(origin) : "", originText);
