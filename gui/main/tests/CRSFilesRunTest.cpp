@@ -201,18 +201,8 @@ protected:
     // more settings when asked.
     void RunAt(const Place& place, const std::function<void(Domain::KorvatelProject&)>& more = {})
     {
-        Restart();
-        Copy("survey3d");
-        fs::remove(folder / "survey3d.gpf");
-        RewriteCoordinates(folder / "Input" / "survey_polygon.csv", [&place](double E, double N) {
-            return std::pair{E - 490000.0 + place.easting, N - 5730000.0 + place.northing};
-        });
-        Edit([&place, &more](Domain::KorvatelProject& project) {
-            ReadBack::FillHeaderTexts(project.info);
-            project.geodetic.selected_crs_code = place.code;
-            project.geodetic.crs_id_1 = place.id;
-            project.bin_grid.origin_E = place.easting;
-            project.bin_grid.origin_N = place.northing;
+        CopySurvey3dTo(place.code, place.id, place.easting, place.northing,
+                       [&more](Domain::KorvatelProject& project) {
             project.output.output_kml = true;
             project.output.kml_zip = false;
             project.output.output_report_pdf = true;

@@ -14,6 +14,7 @@
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/preplot/formats/tests/PreplotP111FileWriterReadBack.h"
 #include "domain/px11/checks/Px11CheckOptions.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/PxRecordError.h"
@@ -210,6 +211,28 @@ protected:
         EXPECT_TRUE(users.CreateUser(Domain::User("bob")));
         Edit([](Domain::KorvatelProject& project) { project.multiuser = true; });
         return settingsPath;
+    }
+    // survey3d copied afresh, without its geodetic file (the run brings in what it
+    // needs), into the CRS of that code and short name: its polygon moved so that its
+    // south-west corner, and the bin grid origin, lie at the easting and northing
+    // given in that CRS; the header texts filled; then the edit.
+    void CopySurvey3dTo(int code, const std::string& id, double easting, double northing,
+                        const std::function<void(Domain::KorvatelProject&)>& edit)
+    {
+        Restart();
+        Copy("survey3d");
+        fs::remove(folder / "survey3d.gpf");
+        RewriteCoordinates(folder / "Input" / "survey_polygon.csv", [&](double E, double N) {
+            return std::pair{E - 490000.0 + easting, N - 5730000.0 + northing};
+        });
+        Edit([&](Domain::KorvatelProject& project) {
+            ReadBack::FillHeaderTexts(project.info);
+            project.geodetic.selected_crs_code = code;
+            project.geodetic.crs_id_1 = id;
+            project.bin_grid.origin_E = easting;
+            project.bin_grid.origin_N = northing;
+            edit(project);
+        });
     }
     // The batch command on the copy; with a settings file, under those settings.
     int Run(const std::string& settingsPath = "")
