@@ -9,6 +9,8 @@
 
 #include "gui/main/tests/ExampleRun.h"
 
+#include "domain/epsg/crs/CRSManager.h"
+#include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/preplot/formats/tests/PreplotP111FileWriterReadBack.h"
 
 #include <gtest/gtest.h>
@@ -132,8 +134,9 @@ struct Place {
 class UnitsRun : public ExampleRun {
 protected:
     // survey3d moved to the place with the reports, the DXF map and P1/11 on, run
-    // once; more settings when asked.
-    void RunAt(const Place& place, const std::function<void(Domain::KorvatelProject&)>& more = {})
+    // once; more settings when asked, and a step of the test's own before the run.
+    void RunAt(const Place& place, const std::function<void(Domain::KorvatelProject&)>& more = {},
+               const std::function<void()>& beforeRun = {})
     {
         CopySurvey3dTo(place.code, place.id, place.easting, place.northing,
                        [&place, &more](Domain::KorvatelProject& project) {
@@ -147,6 +150,8 @@ protected:
             if (more)
                 more(project);
         });
+        if (beforeRun)
+            beforeRun();
         ASSERT_EQ(Run(), Gui::ExitCode::Success) << place.code << "\n" << out.str() << err.str();
         EXPECT_TRUE(TextHolds(out.str(), "Processing finished.")) << out.str();
         EXPECT_FALSE(TextHolds(out.str(), "Error")) << out.str();
@@ -310,6 +315,67 @@ TEST_F(UnitsRun, P111SourceOffsetsOfAFootGridAreInMetres)
         const auto [across, along] = SourceOneOffsets(place);
         EXPECT_EQ(Utils::FormatFloat(across, 3), "-7.620");
         EXPECT_EQ(Utils::FormatFloat(along, 3), alongMetres);
+    }
+}
+
+// A CRS of the user's on Trinidad 1903, its Cassini origin typed 10 30 00 N and
+// 61 30 00 W in degrees, minutes, seconds and hemisphere, its false easting in US
+// feet and its false northing in metres: the reports and the DXF panel give the
+// origin in that form, not as decimal degrees under the unit's name, and each false
+// origin with its own unit.
+TEST_F(UnitsRun, UserCRSTypedInDegreesMinutesSecondsAndHemisphereIsShownSo)
+{
+    if (IsSkipped())
+        return;
+    using namespace Domain::EPSG;
+    // 10.9 N 60.5 W in that grid (PROJ: +proj=cass +lat_0=10.5 +lon_0=-61.5
+    // +x_0=304800.6096 +y_0=300000 on Clarke 1858).
+    // The survey set up in 2314, then in the CRS made in its geodetic file.
+    Place place{2314, "USR", 414127.0, 344423.0, true};
+    const auto createCRS = [this, &place]() {
+        const std::string databases = App::DefaultDatabasesFolder();
+        auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), databases);
+        auto working = EPSG_DB::OpenWorking(PathOf("survey3d.gpf"), databases, false);
+        ASSERT_FALSE(working->HasError()) << working->GetErrorText();
+        CRSOptions options;
+        options.kind = 6;
+        options.name = "Trinidad 1903 / typed grid";
+        options.coordinateSystem = EntitySource(4400, reference.get());
+        options.baseCRS = EntitySource(4302, reference.get());
+        options.extent = EntitySource(1339, reference.get());
+        options.scope = "Testing.";
+        options.createProjection = true;
+        ProjectionOptions& projection = options.projectionOptions;
+        projection.name = "Typed Cassini";
+        projection.method = EntitySource(9806, reference.get());
+        projection.parameters[8801] = ParmOptions("10 30 00 N", 9108);
+        projection.parameters[8802] = ParmOptions("61 30 00 W", 9108);
+        projection.parameters[8806] = ParmOptions("1000000", 9003);
+        projection.parameters[8807] = ParmOptions("300000", 9001);
+        CRSManager manager;
+        ASSERT_TRUE(manager.CreateCRS(*working, options)) << manager.GetLastError();
+        ASSERT_NE(options.createdCRS, nullptr);
+        place.code = options.createdCRS->coord_ref_sys_code;
+        Edit([&place](Domain::KorvatelProject& project) { project.geodetic.selected_crs_code = place.code; });
+    };
+    RunAt(place, {}, createCRS);
+    EXPECT_NE(place.code, 2314);
+
+    const std::map<std::string, std::string> expected = {
+        {"Latitude of natural origin:", "10 30 0.00000 N degree minute second hemisphere"},
+        {"Longitude of natural origin:", "061 30 0.00000 W degree minute second hemisphere"},
+        {"False easting:", "1000000.0 US survey foot"},
+        {"False northing:", "300000.0 metre"},
+        {"Semi-major axis:", "20926348.000 Clarke's foot"}};
+    std::map<std::string, std::string> report;
+    for (const auto& [label, value] : GeodeticLines(TestSupport::ReadFile(OnlyFile(place, ".txt"))))
+        report.emplace(label, value);
+    const std::string pdf = Squeezed(CommandOutput("pdftotext -layout '" + OnlyFile(place, ".pdf") + "' -"));
+    const InfoPanel panel = ReadInfoPanel(OnlyFile(place, ".dxf"));
+    for (const auto& [label, text] : expected) {
+        EXPECT_EQ(report[label], text);
+        EXPECT_TRUE(TextHolds(pdf, Squeezed(label + " " + text))) << label << " " << text;
+        EXPECT_EQ(panel.values.count(label) ? panel.values.at(label) : "", text);
     }
 }
 
