@@ -27,7 +27,7 @@ struct ParmSummary {
     std::int32_t uomCode = 0;  // 9102 degree, 9201 unity, 9001 metre when known; else 0
     std::string unitName;      // the unit's own name ("grad", "metre"); empty when not known
     // An angle of a text unit (degree minute second hemisphere, held as decimal
-    // degrees) in that unit's own form ("10 30 00.00000 N"); empty otherwise.
+    // degrees) in that unit's own form ("10 30 0.00000 N"); empty otherwise.
     std::string angleText;
 
     // What a reader is shown: the value, or its angle text, followed by a blank and

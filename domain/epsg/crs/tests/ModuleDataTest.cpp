@@ -327,3 +327,24 @@ TEST_F(ModuleDataTest, ForgetsAWorkingStoreThatCloses)
     EXPECT_FALSE(data.InitialiseCRS());
     EXPECT_TRUE(data.GetTransformations().empty());
 }
+
+// The Helmert step P1/90's H1401 gives: the stored operation itself, none for WGS 84
+// itself (a concatenation through a longitude rotation, NTF (Paris)'s 8094, is run
+// on the reference store by the P1/90 tests).
+TEST_F(ModuleDataTest, HelmertStepToWGS84IsTheStoredHelmertOperation)
+{
+    builder.AddED50(*store);
+    builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
+    builder.AddOperation(*store, 1133, "ED50 to WGS 84 (1)", 1, 9603, 4230, 4326,
+                         {{8605, -87.0, 9001}, {8606, -98.0, 9001}, {8607, -121.0, 9001}});
+    EPSG_ModuleData data(23031, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+    ASSERT_NE(data.FindTransformationToWGS84(), nullptr);
+    EXPECT_EQ(data.FindHelmertStepToWGS84(), data.FindTransformationToWGS84());
+
+    EPSG_ModuleData wgs84(32631, folder.Path());
+    ASSERT_TRUE(wgs84.SetWorkingDB(store.get()));
+    ASSERT_TRUE(wgs84.InitialiseCRS());
+    EXPECT_EQ(wgs84.FindHelmertStepToWGS84(), nullptr);
+}
