@@ -340,8 +340,9 @@ TEST_F(ModuleDataTest, HelmertStepToWGS84IsTheStoredHelmertOperation)
     EPSG_ModuleData data(23031, folder.Path());
     ASSERT_TRUE(data.SetWorkingDB(store.get()));
     ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
-    ASSERT_NE(data.FindTransformationToWGS84(), nullptr);
-    EXPECT_EQ(data.FindHelmertStepToWGS84(), data.FindTransformationToWGS84());
+    const CoordOp* step = data.FindHelmertStepToWGS84();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetCode(), 1133);
 
     EPSG_ModuleData wgs84(32631, folder.Path());
     ASSERT_TRUE(wgs84.SetWorkingDB(store.get()));
