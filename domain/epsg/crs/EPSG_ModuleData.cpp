@@ -484,14 +484,6 @@ bool EPSG_ModuleData::IsToWGS84WithoutParameters() const
     return operation && baseGeographicCRS && !FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse);
 }
 
-const CoordOp* EPSG_ModuleData::FindHelmertStepToWGS84() const
-{
-    const CoordOp* operation = FindTransformationToWGS84();
-    bool reverse = false;
-    return operation && baseGeographicCRS ? FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse)
-                                          : nullptr;
-}
-
 Domain::DatumShiftParms EPSG_ModuleData::GetToWGS84Parameters() const
 {
     Domain::DatumShiftParms parms;
@@ -535,6 +527,14 @@ CoordOp* EPSG_ModuleData::FindGeographic3DTo2DConversion() const
             found = operation;
     }
     return found;
+}
+
+const CoordOp* EPSG_ModuleData::FindHelmertStepToWGS84() const
+{
+    const CoordOp* operation = FindTransformationToWGS84();
+    bool reverse = false;
+    return operation && baseGeographicCRS ? FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse)
+                                          : nullptr;
 }
 
 }  // namespace Domain::EPSG
