@@ -267,8 +267,9 @@ TEST_P(UnitsOfEveryValue, ReportPDFReportAndDXFPanelNameEveryUnitAndP111GivesOff
     }
     EXPECT_GE(parameters, 4) << report;
     EXPECT_EQ(byLabel["Semi-major axis:"], c.semiMajorAxis) << report;
-    if (*c.parameterLabel)
+    if (*c.parameterLabel) {
         EXPECT_EQ(byLabel[c.parameterLabel], c.parameterText) << report;
+    }
 
     // The PDF report, through pdftotext, gives every one of those lines.
     const std::string pdf = Squeezed(CommandOutput("pdftotext -layout '" + OnlyFile(c.place, ".pdf") + "' -"));
@@ -286,8 +287,9 @@ TEST_P(UnitsOfEveryValue, ReportPDFReportAndDXFPanelNameEveryUnitAndP111GivesOff
     }
     for (const std::string& text : panel.texts)
         EXPECT_NE(text, "10.26300000");
-    if (*c.parameterLabel)
+    if (*c.parameterLabel) {
         EXPECT_EQ(panel.values.count(c.parameterLabel) ? panel.values.at(c.parameterLabel) : "", c.parameterText);
+    }
 
     // P1/11: Source 1's offsets in metres, as HC,2,0,0 declares them.
     const auto [across, along] = SourceOneOffsets(c.place);
