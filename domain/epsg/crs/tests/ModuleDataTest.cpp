@@ -213,6 +213,7 @@ TEST_F(ModuleDataTest, ToWGS84ParametersAreZeroWithoutStoredOperation)
     ASSERT_TRUE(data.InitialiseCRS());
     // The base CRS is WGS 84 itself: no operation links it to WGS 84.
     EXPECT_EQ(data.FindTransformationToWGS84(), nullptr);
+    EXPECT_EQ(data.FindHelmertStepToWGS84(), nullptr);
     const Domain::DatumShiftParms parms = data.GetToWGS84Parameters();
     for (double value : {parms.xTranslation, parms.yTranslation, parms.zTranslation, parms.xRotation,
                          parms.yRotation, parms.zRotation, parms.scaleDifference})
@@ -228,6 +229,10 @@ TEST_F(ModuleDataTest, ChainToWGS84FallsBackTo2DWhen3DIsMissing)
     EPSG_ModuleData data(23031, folder.Path());
     ASSERT_TRUE(data.SetWorkingDB(store.get()));
     ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+    // P1/90's H1401 takes its shift from this one Helmert step.
+    const CoordOp* step = data.FindHelmertStepToWGS84();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetCode(), 1133);
     const auto chain = data.CreateChainToWGS84(true);
     ASSERT_NE(chain, nullptr) << data.GetErrorText();
     EXPECT_EQ(chain->GetTargetCRS(), data.GetWGS84CRS2D());
@@ -326,26 +331,4 @@ TEST_F(ModuleDataTest, ForgetsAWorkingStoreThatCloses)
     EXPECT_EQ(data.GetProjection(), nullptr);
     EXPECT_FALSE(data.InitialiseCRS());
     EXPECT_TRUE(data.GetTransformations().empty());
-}
-
-// The Helmert step P1/90's H1401 gives: the stored operation itself, none for WGS 84
-// itself (a concatenation through a longitude rotation, NTF (Paris)'s 8094, is run
-// on the reference store by the P1/90 tests).
-TEST_F(ModuleDataTest, HelmertStepToWGS84IsTheStoredHelmertOperation)
-{
-    builder.AddED50(*store);
-    builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
-    builder.AddOperation(*store, 1133, "ED50 to WGS 84 (1)", 1, 9603, 4230, 4326,
-                         {{8605, -87.0, 9001}, {8606, -98.0, 9001}, {8607, -121.0, 9001}});
-    EPSG_ModuleData data(23031, folder.Path());
-    ASSERT_TRUE(data.SetWorkingDB(store.get()));
-    ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
-    const CoordOp* step = data.FindHelmertStepToWGS84();
-    ASSERT_NE(step, nullptr);
-    EXPECT_EQ(step->GetCode(), 1133);
-
-    EPSG_ModuleData wgs84(32631, folder.Path());
-    ASSERT_TRUE(wgs84.SetWorkingDB(store.get()));
-    ASSERT_TRUE(wgs84.InitialiseCRS());
-    EXPECT_EQ(wgs84.FindHelmertStepToWGS84(), nullptr);
 }
