@@ -1,5 +1,7 @@
 #include "app/DomainRecords.h"
 
+#include "app/StringUtils.h"
+
 namespace Domain {
 
 bool BinGridParms::Equals(const BinGridParms& other) const
@@ -17,6 +19,18 @@ std::string BinGridDefinition::GetMethodText() const
     case BinGridMethodJMinus90: return "I = J - 90\u00B0";
     default: return {};
     }
+}
+
+std::string ParmSummary::DisplayText() const
+{
+    const std::string& shown = angleText.empty() ? value : angleText;
+    return shown.empty() || unitName.empty() ? shown : shown + " " + unitName;
+}
+
+std::string SpheroidSummary::SemiMajorAxisText() const
+{
+    const std::string number = Utils::FormatFloat(semiMajorAxis, 3);
+    return unitName.empty() ? number : number + " " + unitName;
 }
 
 bool IsSPSFileType(int fileType) { return fileType == 1 || fileType == 2; }

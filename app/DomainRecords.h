@@ -26,12 +26,24 @@ struct ParmSummary {
     std::string value;         // in the parameter's own unit
     std::int32_t uomCode = 0;  // 9102 degree, 9201 unity, 9001 metre when known; else 0
     std::string unitName;      // the unit's own name ("grad", "metre"); empty when not known
+    // An angle of a text unit (degree minute second hemisphere, held as decimal
+    // degrees) in that unit's own form ("10 30 0.00000 N"); empty otherwise.
+    std::string angleText;
+
+    // What a reader is shown: the value, or its angle text, followed by a blank and
+    // the unit's name when both are known ("10.26300000 sexagesimal DMS").
+    std::string DisplayText() const;
 };
 
 struct SpheroidSummary {
     EntitySummary ellipsoid;
     double semiMajorAxis = 0.0;      // in the ellipsoid's own unit
     double inverseFlattening = 0.0;  // 0 for a sphere
+    std::string unitName;            // that unit's name ("Clarke's foot"); empty when not known
+
+    // The semi-major axis to three decimals followed by its unit's name
+    // ("20926348.000 Clarke's foot"); the number alone when the unit is not known.
+    std::string SemiMajorAxisText() const;
 };
 
 struct PmSummary {

@@ -691,7 +691,7 @@ void DXFMapWriter::WriteGeodeticBlock(const PositionList& positions, std::size_t
     const auto threeDecimals = [](double value) { return Utils::FormatFloat(Utils::RoundTo(value, 3), 3); };
     WritePairText("Datum", GetEntityLabel(summary.datum), hB, positions, index);
     WritePairText("Spheroid", GetEntityLabel(summary.ellipsoid.ellipsoid), hB, positions, index);
-    WritePairText("Semi-major axis", threeDecimals(summary.ellipsoid.semiMajorAxis), hB, positions, index);
+    WritePairText("Semi-major axis", summary.ellipsoid.SemiMajorAxisText(), hB, positions, index);
     WritePairText("Inverse flattening", threeDecimals(summary.ellipsoid.inverseFlattening), hB, positions, index);
 }
 
@@ -702,7 +702,7 @@ void DXFMapWriter::WriteTransformationBlock(const PositionList& positions, std::
         WritePairText("Transformation", GetEntityLabel(step.transformation), hB, positions, index);
         WritePairText("Method", GetEntityLabel(step.method), hB, positions, index);
         for (const Domain::ParmSummary& parm : step.parameters)
-            WritePairText(parm.parameter.name, parm.value, hB, positions, index);
+            WritePairText(parm.parameter.name, parm.DisplayText(), hB, positions, index);
     }
 }
 
@@ -718,7 +718,7 @@ void DXFMapWriter::WriteProjectionBlock(const PositionList& positions, std::size
                                         : Utils::FormatFloat(Utils::RoundTo(parameters.gridUnitFactor, 6), 6),
                   hB, positions, index);
     for (const Domain::ParmSummary& parm : summary.parameters)
-        WritePairText(parm.parameter.name, parm.value, hB, positions, index);
+        WritePairText(parm.parameter.name, parm.DisplayText(), hB, positions, index);
 }
 
 // Fifths of the first segment alternately filled, then the third and fifth segments.

@@ -615,4 +615,12 @@ CoordOp* EPSG_ModuleData::FindGeographic3DTo2DConversion() const
     return found;
 }
 
+const CoordOp* EPSG_ModuleData::FindHelmertStepToWGS84() const
+{
+    const CoordOp* operation = FindTransformationToWGS84();
+    bool reverse = false;
+    return operation && baseGeographicCRS ? FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse)
+                                          : nullptr;
+}
+
 }  // namespace Domain::EPSG

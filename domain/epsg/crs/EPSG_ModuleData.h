@@ -109,6 +109,10 @@ public:
     bool IsToWGS84WithoutParameters() const;
     // The last conversion of method 9659 of the working store; null when none.
     CoordOp* FindGeographic3DTo2DConversion() const;
+    // The one Helmert step of the stored operation to WGS 84: the operation
+    // itself, or the step of a concatenation beside longitude rotations (1193
+    // within NTF (Paris)'s 8094); null when there is no such operation or step.
+    const CoordOp* FindHelmertStepToWGS84() const;
 
     EPSG_DB* GetReferenceDB() const { return referenceDB.get(); }
     EPSG_DB* GetUserDB() const { return userDB.get(); }

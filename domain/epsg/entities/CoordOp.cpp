@@ -218,6 +218,10 @@ void CoordOp::SummariseMethod(Domain::EntitySummary& methodSummary,
             if (const UOM* unit = value && !parameter->IsFileReference() ? value->GetUOM() : nullptr) {
                 parm.uomCode = unit->GetCode();
                 parm.unitName = unit->GetName();
+                if (unit->IsDegreeText()) {
+                    const int hemisphereKind = parameter->IsLatitude() ? 1 : parameter->IsLongitude() ? 2 : 0;
+                    parm.angleText = unit->FormatValue(value->parameter_value, hemisphereKind);
+                }
             }
         }
         parameters.push_back(parm);

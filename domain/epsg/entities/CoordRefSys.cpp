@@ -94,6 +94,8 @@ Domain::ProjectionSummary CoordRefSys::GetProjectionSummary() const {
                 summary.ellipsoid.ellipsoid.name = ellipsoid->GetName();
                 summary.ellipsoid.semiMajorAxis = ellipsoid->semi_major_axis;
                 summary.ellipsoid.inverseFlattening = ellipsoid->GetInverseF();
+                if (const UOM* unit = ellipsoid->GetUOM())
+                    summary.ellipsoid.unitName = unit->GetName();
             }
             if (const PrimeMeridian* meridian = baseDatum->GetPrimeMeridian()) {
                 summary.primeMeridian.primeMeridian.code = meridian->GetCode();

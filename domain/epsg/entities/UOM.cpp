@@ -84,6 +84,8 @@ DMS RadiansToDMS(double value) {
 
 UOM::UOM() : Entity(EntityType::UOM) {}
 
+bool UOM::IsDegreeText() const { return IsDegreeTextUnit(uom_code); }
+
 bool UOM::CanConvert() const {
     if (IsDegreeTextUnit(uom_code) || IsSexagesimal() || uom_code == 9203) return true;
     return factor_b != 0.0 && factor_c != 0.0 && std::isfinite(factor_b) &&

@@ -21,6 +21,9 @@ public:
     bool IsDMSH() const { return uom_code == 9108; }
     bool IsSexagesimal() const { return uom_code == 9110 || uom_code == 9111 || uom_code == 9121; }
     bool IsLength() const { return unit_of_meas_type == 0; }
+    // An angle held as decimal degrees and written as a text of degrees, minutes,
+    // seconds and hemisphere (9107, 9108, 9115 to 9120).
+    bool IsDegreeText() const;
     // False for a unit that converts by factors of which one is 0: such a unit
     // turns every value into 0, so callers refuse it instead of computing with it.
     bool CanConvert() const;

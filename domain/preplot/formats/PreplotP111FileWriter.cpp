@@ -278,18 +278,20 @@ void PreplotP111FileWriter::AddObjectSummaries()
         return object.ObjectReferenceNumber;
     };
     const double unset = Px11::BlankFloatValue;
+    // The offsets are held in the grid's unit; HC,2,0,0 declares them in metres.
+    const double metres = MetresPerGridUnit();
 
     const std::int32_t vesselReference = add("Vessel", "Vessel", 1, "Vessel", {}, unset, unset, "NRP");
     std::vector<std::int32_t> sources, streamers, midPoints;
     for (const SourceDefinition& source : vessel.sources) {
         const std::string id = std::to_string(source.id);
-        sources.push_back(add("Source " + id, "G" + id, 4, "Air Gun Array", {vesselReference}, source.X, source.Y,
-                              "Towpoint in Sea"));
+        sources.push_back(add("Source " + id, "G" + id, 4, "Air Gun Array", {vesselReference}, source.X * metres,
+                              source.Y * metres, "Towpoint in Sea"));
     }
     for (const StreamerDefinition& streamer : vessel.streamers) {
         const std::string id = std::to_string(streamer.id);
-        streamers.push_back(add("Streamer " + id, "S" + id, 2, "Streamer", {vesselReference}, streamer.X,
-                                streamer.Y, "Towpoint in Sea"));
+        streamers.push_back(add("Streamer " + id, "S" + id, 2, "Streamer", {vesselReference}, streamer.X * metres,
+                                streamer.Y * metres, "Towpoint in Sea"));
     }
     const int recordType = data.project.shot_points.record_type;
     if (recordType == OutputRecordType::CMP) {
@@ -353,6 +355,11 @@ void PreplotP111FileWriter::AddProjectUnits(double lengthFactor)
                                                        squareName);
 }
 
+double PreplotP111FileWriter::MetresPerGridUnit() const
+{
+    return data.epsg && data.epsg->GetLinearUnitFactor() > 0.0 ? data.epsg->GetLinearUnitFactor() : 1.0;
+}
+
 std::int32_t PreplotP111FileWriter::GetGridLengthUnitNumber() const
 {
     return unitsUnitNumber > 0 ? unitsUnitNumber : builder->GetMetreUnitNumber();
@@ -396,7 +403,7 @@ void PreplotP111FileWriter::AddPreplotAttributes()
     if (stats.isMetric)
         AddKilometreUnits();
     else
-        AddProjectUnits(data.epsg && data.epsg->GetLinearUnitFactor() > 0.0 ? data.epsg->GetLinearUnitFactor() : 1.0);
+        AddProjectUnits(MetresPerGridUnit());
     const std::int32_t gridLength = GetGridLengthUnitNumber();
     const std::int32_t length = stats.isMetric ? kilometreUnitNumber : unitsUnitNumber;
     const std::int32_t area = stats.isMetric ? squareKilometreUnitNumber : squareUnitsUnitNumber;

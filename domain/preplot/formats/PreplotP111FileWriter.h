@@ -65,6 +65,8 @@ public:
     void AddKilometreUnits();
     // lengthFactor: metres per project length unit.
     void AddProjectUnits(double lengthFactor);
+    // Metres per unit of the grid (1 without a usable unit).
+    double MetresPerGridUnit() const;
 
     // --- Data records --------------------------------------------------------------
     void AddPerimeterPositions();

@@ -336,13 +336,13 @@ void PreplotFileWriterData::MakeGeodeticText(std::vector<std::string>& target) c
     AddReportEntity(target, "CRS:", summary.crs.code, summary.crs.name);
     AddReportEntity(target, "Datum:", summary.datum.code, summary.datum.name);
     AddReportEntity(target, "Spheroid:", summary.ellipsoid.ellipsoid.code, summary.ellipsoid.ellipsoid.name);
-    AddReportNumber(target, "Semi-major axis:", summary.ellipsoid.semiMajorAxis, 3, "");
+    AddReportLine(target, "Semi-major axis:", summary.ellipsoid.SemiMajorAxisText());
     AddReportNumber(target, "Inverse flattening:", summary.ellipsoid.inverseFlattening, 6, "");
     for (const TransformationSummary& step : transformations) {
         AddReportEntity(target, "Transformation:", step.transformation.code, step.transformation.name);
         AddReportEntity(target, "Method:", step.method.code, step.method.name);
         for (const ParmSummary& parameter : step.parameters)
-            AddReportLine(target, parameter.parameter.name + ":", parameter.value);
+            AddReportLine(target, parameter.parameter.name + ":", parameter.DisplayText());
     }
     AddReportEntity(target, "Projection:", summary.projection.code, summary.projection.name);
     const double unitFactor = epsg->GetLinearUnitFactor();
@@ -355,10 +355,7 @@ void PreplotFileWriterData::MakeGeodeticText(std::vector<std::string>& target) c
     }
     // Each in its own unit, named: NTF's are in grads from Paris.
     for (const ParmSummary& parameter : summary.parameters)
-        AddReportLine(target, parameter.parameter.name + ":",
-                      parameter.unitName.empty() || parameter.value.empty() ? parameter.value
-                                                                              : parameter.value + " " +
-                                                                                    parameter.unitName);
+        AddReportLine(target, parameter.parameter.name + ":", parameter.DisplayText());
 
     // The test point: the mean of the survey polygon's nodes, else of the ends
     // of the sail lines; a line without segments has no ends and does not count.

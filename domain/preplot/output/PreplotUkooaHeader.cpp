@@ -82,6 +82,10 @@ UkooaHeader PreplotFileWriter::MakeUkooaHeader(const std::string& coordinatePosi
     if (data.epsg) {
         geodetics.surveyGeographicCRS = data.epsg->GetBaseGeographicCRS();
         geodetics.wgs84Transformation = data.epsg->FindTransformationToWGS84();
+        // Longitude rotations beside one Helmert step (NTF (Paris) to WGS 84, 8094)
+        // shift the datum by that step alone, as the .prj's TOWGS84 does.
+        if (const EPSG::CoordOp* helmert = data.epsg->FindHelmertStepToWGS84())
+            geodetics.wgs84Transformation = helmert;
         geodetics.projectedCRS = data.epsg->GetProjectCRS();
         geodetics.projection = data.epsg->GetProjection();
         for (const EPSG::CoordOp* operation : data.epsg->GetTransformations())

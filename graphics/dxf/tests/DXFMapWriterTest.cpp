@@ -1043,6 +1043,54 @@ TEST_F(DXFMapWriterTest, WholeSheetIsDrawnInColour252OnItsFourLayers)
     EXPECT_EQ(footer.height, static_cast<int>((frameUpperRight.y - frameLowerLeft.y) / 180));
 }
 
+// A user CRS typed in degrees, minutes, seconds and hemisphere on Clarke 1858, its
+// false easting in US feet and false northing in metres, EPSG's packed sexagesimal
+// beside it, and a Molodensky-Badekas step: ezdxf reads every value with its unit,
+// the angles of a text unit in their own form, and no number alone.
+TEST_F(DXFMapWriterTest, InfoPanelGivesEveryValueWithItsUnit)
+{
+    const auto named = [](const char* name, const char* value, const char* unit, const char* angle = "") {
+        Domain::ParmSummary parm = Parm(name, value);
+        parm.unitName = unit;
+        parm.angleText = angle;
+        return parm;
+    };
+    App::DxfMapParms parms = InfoOnly();
+    Domain::ProjectionSummary& summary = parms.projectionSummary;
+    summary.ellipsoid.ellipsoid = {7007, "Clarke 1858"};
+    summary.ellipsoid.semiMajorAxis = 20926348.0;
+    summary.ellipsoid.unitName = "Clarke's foot";
+    summary.parameters = {
+        named("Latitude of natural origin", "10.50000000", "degree minute second hemisphere", "10 30 0.00000 N"),
+        named("Longitude of natural origin", "-61.50000000", "degree minute second hemisphere", "061 30 0.00000 W"),
+        named("Latitude of false origin", "10.26300000", "sexagesimal DMS"),
+        named("False easting", "1000000.0", "US survey foot"), named("False northing", "0.0", "metre")};
+    parms.transformations.front().method = {9636, "Molodensky-Badekas (CF geog2D domain)"};
+    parms.transformations.front().parameters = {named("X-axis translation", "-270.933", "metre"),
+                                                named("X-axis rotation", "-5.266", "arc-second"),
+                                                named("Scale difference", "-5.109", "parts per million"),
+                                                named("Ordinate 1 of evaluation point", "2464351.59", "metre")};
+    const std::string path = PathOf("units.dxf");
+    {
+        App::DXFFileWriter writer;
+        ASSERT_TRUE(writer.Open(path, {0, 0, 0}, {30000, 14000, 0}));
+        DXFMapWriter map(writer, parms, {0, 0, 0}, {30000, 14000, 0});
+        map.WriteInfoBlock();
+        ASSERT_TRUE(writer.Close());
+    }
+    const std::string summaryText = DxfTest::EzdxfSummary(path);
+    for (const char* text :
+         {"20926348.000 Clarke's foot", "10 30 0.00000 N degree minute second hemisphere",
+          "061 30 0.00000 W degree minute second hemisphere", "10.26300000 sexagesimal DMS",
+          "1000000.0 US survey foot", "0.0 metre", "-270.933 metre", "-5.266 arc-second",
+          "-5.109 parts per million", "2464351.59 metre"})
+        EXPECT_NE(summaryText.find("text Info " + std::string(text) + " 77.0\n"), std::string::npos)
+            << text << "\n" << summaryText;
+    for (const char* bare : {"10.50000000", "10.26300000", "1000000.0", "20926348.000", "-270.933"})
+        EXPECT_EQ(summaryText.find("text Info " + std::string(bare) + " 77.0\n"), std::string::npos) << bare;
+    EXPECT_NE(summaryText.find("audit errors 0\n"), std::string::npos) << summaryText;
+}
+
 TEST_F(DXFMapWriterTest, EzdxfReadsAWholeSheet)
 {
     const auto projection = Utm31();

@@ -91,15 +91,6 @@ std::vector<double> Numbers(const std::string& text)
     return numbers;
 }
 
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::istringstream parts(line);
-    for (std::string field; std::getline(parts, field, ',');)
-        fields.push_back(Utils::Trim(field));
-    return fields;
-}
-
 // Every vertex of a shapefile as ogr2ogr gives it, in the file's own CRS or in
 // WGS 84 (longitude, latitude).
 std::vector<Position> ShapeVertices(const std::string& shapefile, bool toWGS84)
@@ -209,36 +200,8 @@ protected:
     void RunAt(const Place& place, const std::function<void(Domain::KorvatelProject&)>& more = {},
                const std::string& example = "survey3d")
     {
-        Restart();
-        Copy(example);
-        fs::remove(folder / (example + ".gpf"));
-        const auto move = [&place](double E, double N) {
-            return std::pair{E - 490000.0 + place.easting, N - 5730000.0 + place.northing};
-        };
-        if (example == "lines2d") {
-            // "name,,E,N" lines.
-            std::string lines;
-            for (const std::string& line : Lines(TestSupport::ReadFile(folder / "Input" / "lines.csv"))) {
-                const std::vector<std::string> fields = Fields(line);
-                if (fields.size() < 4)
-                    continue;
-                const auto [E, N] = move(std::stod(fields[2]), std::stod(fields[3]));
-                std::ostringstream moved;
-                moved.precision(12);
-                moved << fields[0] << ",," << E << "," << N << "\r\n";
-                lines += moved.str();
-            }
-            TestSupport::WriteFile(folder / "Input" / "lines.csv", lines);
-            RewriteCoordinates(folder / "Input" / "platform.csv", move);
-        } else {
-            RewriteCoordinates(folder / "Input" / "survey_polygon.csv", move);
-        }
-        Edit([&place, &more](Domain::KorvatelProject& project) {
-            ReadBack::FillHeaderTexts(project.info);
-            project.geodetic.selected_crs_code = place.code;
-            project.geodetic.crs_id_1 = place.id;
-            project.bin_grid.origin_E = place.easting;
-            project.bin_grid.origin_N = place.northing;
+        CopyExampleTo(example, place.code, place.id, place.easting, place.northing,
+                      [&more](Domain::KorvatelProject& project) {
             project.output.output_kml = true;
             project.output.kml_zip = false;
             project.output.output_report_pdf = true;
@@ -267,7 +230,7 @@ protected:
         std::vector<std::vector<std::string>> records;
         for (const std::string& line : Lines(TestSupport::ReadFile(path)))
             if (line.rfind("N1,1,", 0) == 0)
-                records.push_back(Fields(line));
+                records.push_back(CommaFields(line));
         EXPECT_FALSE(records.empty()) << path;
         return records;
     }
@@ -639,7 +602,7 @@ TEST_F(CRSFilesRun, OffGreenwichSurveyGivesGreenwichLongitudesAndItsP111TheHeade
         for (const std::string& line : Lines(text)) {
             if (line.rfind("HC,0,3,0,", 0) != 0)
                 continue;
-            const std::vector<std::string> fields = Fields(line);
+            const std::vector<std::string> fields = CommaFields(line);
             ASSERT_GE(fields.size(), 9u);
             EXPECT_NEAR(std::stod(fields[5]), fromGreenwich.front().first, 0.03) << line;  // westernmost
             EXPECT_NEAR(std::stod(fields[6]), fromGreenwich.front().first, 0.03) << line;  // easternmost
@@ -652,7 +615,7 @@ TEST_F(CRSFilesRun, OffGreenwichSurveyGivesGreenwichLongitudesAndItsP111TheHeade
         std::map<std::string, std::vector<Position>> lineEnds;
         std::map<std::string, std::string> names;
         for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_LII_V1.P111")))) {
-            const std::vector<std::string> fields = Fields(line);
+            const std::vector<std::string> fields = CommaFields(line);
             if (line.rfind("N1,0,", 0) == 0 && fields.size() > 4)
                 names[fields[3]] = fields[4];
             if (line.rfind("N1,1,", 0) == 0 && fields.size() > 6)
@@ -708,13 +671,13 @@ TEST_F(CRSFilesRun, SurveyInUSSurveyFeetLabelsEveryLengthWithItsUnit)
     std::string footNumber;
     for (const std::string& line : Lines(p111))
         if (line.rfind("HC,1,6,1,", 0) == 0 && TextHolds(line, "Easting"))
-            footNumber = Fields(line).at(11);
+            footNumber = CommaFields(line).at(11);
     ASSERT_FALSE(footNumber.empty()) << p111;
     std::map<std::string, double> lengths;
     for (const std::string& line : Lines(p111)) {
         if (line.rfind("H1,4,0,1,", 0) != 0 || !TextHolds(line, "Length"))
             continue;
-        const std::vector<std::string> fields = Fields(line);
+        const std::vector<std::string> fields = CommaFields(line);
         ASSERT_EQ(fields.size(), 10u) << line;
         EXPECT_EQ(fields[8], footNumber) << line;
         EXPECT_EQ(fields[9], "US survey foot") << line;
@@ -887,12 +850,12 @@ protected:
             field.erase(std::remove(field.begin(), field.end(), '"'), field.end());
             return field;
         };
-        std::vector<std::string> header = Fields(rows[0]);
+        std::vector<std::string> header = CommaFields(rows[0]);
         const auto column = [&header](const std::string& name) {
             return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
         };
         for (std::size_t k = 1; k < rows.size(); ++k) {
-            std::vector<std::string> fields = Fields(rows[k]);
+            std::vector<std::string> fields = CommaFields(rows[k]);
             if (fields.size() + 1 < header.size())
                 continue;
             fields.resize(header.size());  // the empty last column has no field of its own
@@ -1099,7 +1062,7 @@ TEST_F(TransformationToWGS84Run, SecondaryThroughWGS84GoesThroughBothTransformat
         for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_BNG_V1.P611"))))
             if (line.rfind("M6,0,", 0) == 0 && perimeter.empty())
                 perimeter = line;
-        const std::vector<std::string> fields = Fields(perimeter);
+        const std::vector<std::string> fields = CommaFields(perimeter);
         ASSERT_GE(fields.size(), 11u) << perimeter;
         EXPECT_NEAR(std::stod(fields[9]), 615402.43, 0.5) << perimeter;
         EXPECT_NEAR(std::stod(fields[10]), 681794.38, 0.5) << perimeter;
@@ -1287,7 +1250,7 @@ TEST_F(CRSFilesRun, SouthWestOrientatedGridGivesItsP111AndP611CoordinatesInTheAx
     std::vector<std::string> keys;
     std::vector<Position> axes;
     for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_GUS_V1.P111")))) {
-        const std::vector<std::string> fields = Fields(line);
+        const std::vector<std::string> fields = CommaFields(line);
         if (line.rfind("N1,0,", 0) == 0 && fields.size() > 4)
             names[fields[3]] = fields[4];
         if (line.rfind("N1,1,", 0) == 0 && fields.size() > 6) {

@@ -14,6 +14,7 @@
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/preplot/formats/tests/PreplotP111FileWriterReadBack.h"
 #include "domain/px11/checks/Px11CheckOptions.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/PxRecordError.h"
@@ -50,6 +51,16 @@ inline std::vector<std::string> Lines(const std::string& text)
         lines.push_back(line);
     }
     return lines;
+}
+
+// The comma-separated fields of a line, trimmed.
+inline std::vector<std::string> CommaFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    for (std::string field; std::getline(parts, field, ',');)
+        fields.push_back(Utils::Trim(field));
+    return fields;
 }
 
 // How many times the text occurs.
@@ -210,6 +221,52 @@ protected:
         EXPECT_TRUE(users.CreateUser(Domain::User("bob")));
         Edit([](Domain::KorvatelProject& project) { project.multiuser = true; });
         return settingsPath;
+    }
+    // survey3d (or lines2d) copied afresh, without its geodetic file (the run brings
+    // in what it needs), into the CRS of that code and short name: its polygon (or its
+    // lines and platform) moved so that the example's south-west corner, and the bin
+    // grid origin, lie at the easting and northing given in that CRS; the header texts
+    // filled; then the edit.
+    void CopyExampleTo(const std::string& example, int code, const std::string& id, double easting,
+                       double northing, const std::function<void(Domain::KorvatelProject&)>& edit)
+    {
+        Restart();
+        Copy(example);
+        fs::remove(folder / (example + ".gpf"));
+        const auto move = [&](double E, double N) {
+            return std::pair{E - 490000.0 + easting, N - 5730000.0 + northing};
+        };
+        if (example == "lines2d") {
+            // "name,,E,N" lines.
+            std::string lines;
+            for (const std::string& line : Lines(TestSupport::ReadFile(folder / "Input" / "lines.csv"))) {
+                const std::vector<std::string> fields = CommaFields(line);
+                if (fields.size() < 4)
+                    continue;
+                const auto [E, N] = move(std::stod(fields[2]), std::stod(fields[3]));
+                std::ostringstream moved;
+                moved.precision(12);
+                moved << fields[0] << ",," << E << "," << N << "\r\n";
+                lines += moved.str();
+            }
+            TestSupport::WriteFile(folder / "Input" / "lines.csv", lines);
+            RewriteCoordinates(folder / "Input" / "platform.csv", move);
+        } else {
+            RewriteCoordinates(folder / "Input" / "survey_polygon.csv", move);
+        }
+        Edit([&](Domain::KorvatelProject& project) {
+            ReadBack::FillHeaderTexts(project.info);
+            project.geodetic.selected_crs_code = code;
+            project.geodetic.crs_id_1 = id;
+            project.bin_grid.origin_E = easting;
+            project.bin_grid.origin_N = northing;
+            edit(project);
+        });
+    }
+    void CopySurvey3dTo(int code, const std::string& id, double easting, double northing,
+                        const std::function<void(Domain::KorvatelProject&)>& edit)
+    {
+        CopyExampleTo("survey3d", code, id, easting, northing, edit);
     }
     // The batch command on the copy; with a settings file, under those settings.
     int Run(const std::string& settingsPath = "")

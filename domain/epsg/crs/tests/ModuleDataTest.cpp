@@ -324,6 +324,7 @@ TEST_F(ModuleDataTest, ToWGS84ParametersAreZeroWithoutStoredOperation)
     ASSERT_TRUE(data.InitialiseCRS());
     // The base CRS is WGS 84 itself: no operation links it to WGS 84.
     EXPECT_EQ(data.FindTransformationToWGS84(), nullptr);
+    EXPECT_EQ(data.FindHelmertStepToWGS84(), nullptr);
     const Domain::DatumShiftParms parms = data.GetToWGS84Parameters();
     for (double value : {parms.xTranslation, parms.yTranslation, parms.zTranslation, parms.xRotation,
                          parms.yRotation, parms.zRotation, parms.scaleDifference})
@@ -339,6 +340,10 @@ TEST_F(ModuleDataTest, ChainToWGS84FallsBackTo2DWhen3DIsMissing)
     EPSG_ModuleData data(23031, folder.Path());
     ASSERT_TRUE(data.SetWorkingDB(store.get()));
     ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+    // P1/90's H1401 takes its shift from this one Helmert step.
+    const CoordOp* step = data.FindHelmertStepToWGS84();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetCode(), 1133);
     const auto chain = data.CreateChainToWGS84(true);
     ASSERT_NE(chain, nullptr) << data.GetErrorText();
     EXPECT_EQ(chain->GetTargetCRS(), data.GetWGS84CRS2D());

@@ -312,11 +312,56 @@ TEST_F(RecordGraph, ProjectionSummaryOfAProjectedCRS) {
     EXPECT_EQ(summary.parameters[3].value, "500000.0");
     EXPECT_EQ(summary.linearUnitFactor, 1.0);
     EXPECT_TRUE(ellipsoid.AreConstantsComputed());
+    // Shown with their units: the axis, a length, and an angle of a text unit in its
+    // own form (decimal degrees under a DMSH label told nobody 10 30 N).
+    EXPECT_EQ(summary.ellipsoid.unitName, "metre");
+    EXPECT_EQ(summary.ellipsoid.SemiMajorAxisText(), "6378137.000 metre");
+    EXPECT_EQ(summary.parameters[3].DisplayText(), "500000.0 metre");
+    EXPECT_EQ(summary.parameters[2].DisplayText(), "0.9996 unity");
+    EXPECT_EQ(summary.parameters[1].angleText, "003 00 0.00000 E");
+    EXPECT_EQ(summary.parameters[1].DisplayText(), "003 00 0.00000 E degree minute second hemisphere");
 
     const Domain::ProjectionSummary none = geographic.GetProjectionSummary();
     EXPECT_EQ(none.crs.code, 0);
     EXPECT_TRUE(none.parameters.empty());
     EXPECT_EQ(none.linearUnitFactor, 1.0);
+}
+
+// A user CRS whose origin was typed 10 30 N and 61 30 W on a Clarke's foot ellipsoid:
+// the angles come back in that form, the axis in its unit; a packed sexagesimal
+// value stays as stored, named.
+TEST_F(RecordGraph, SummaryShowsEveryValueInItsOwnUnit) {
+    UOM clarkesFoot = MakeUnit(9005, "Clarke's foot", 0, 9001, 0.3047972654, 1);
+    UOM packed = MakeUnit(9110, "sexagesimal DMS", 1, 9102, 0, 0);
+    ellipsoid.semi_major_axis = 20926348.0;
+    ellipsoid.inv_flattening = 294.260676369;
+    ellipsoid.SetUOM(&clarkesFoot);
+    utmValues = {Value(8801, 10.5, &dmsh), Value(8802, -61.2, &packed), Value(8805, 1.0, &unity),
+                 Value(8806, 283800.0, &clarkesFoot), Value(8807, 214500.0, &metre)};
+    utm.SetParameterValues(utmValues);
+    Domain::ProjectionSummary summary = projected.GetProjectionSummary();
+    EXPECT_EQ(summary.ellipsoid.SemiMajorAxisText(), "20926348.000 Clarke's foot");
+    ASSERT_EQ(summary.parameters.size(), 5u);
+    EXPECT_EQ(summary.parameters[0].DisplayText(), "10 30 0.00000 N degree minute second hemisphere");
+    EXPECT_TRUE(summary.parameters[1].angleText.empty());
+    EXPECT_EQ(summary.parameters[1].DisplayText(), "-61.20000000 sexagesimal DMS");
+    EXPECT_EQ(summary.parameters[3].DisplayText(), "283800.0 Clarke's foot");
+    EXPECT_EQ(summary.parameters[4].DisplayText(), "214500.0 metre");
+    utmValues[1] = Value(8802, -61.5, &dmsh);
+    utm.SetParameterValues(utmValues);
+    summary = projected.GetProjectionSummary();
+    EXPECT_EQ(summary.parameters[1].DisplayText(), "061 30 0.00000 W degree minute second hemisphere");
+
+    // Without a unit the value alone; without a value nothing.
+    Domain::ParmSummary bare;
+    bare.value = "12.5";
+    EXPECT_EQ(bare.DisplayText(), "12.5");
+    bare.value.clear();
+    bare.unitName = "metre";
+    EXPECT_EQ(bare.DisplayText(), "");
+    Domain::SpheroidSummary unknown;
+    unknown.semiMajorAxis = 6378137.0;
+    EXPECT_EQ(unknown.SemiMajorAxisText(), "6378137.000");
 }
 
 TEST_F(RecordGraph, ParisMeridianInGradsReachesDegrees) {

@@ -469,3 +469,62 @@ TEST_F(P111FeetWriterTest, GivesGridLengthsInTheAxesUnitAndConvertsFeet)
 }
 
 }  // namespace
+
+// The vessel's offsets are held in the grid's unit and HC,2,0,0 declares HC,2,3,0's in
+// metres: converted, on grids in metres, US feet, Clarke's feet, Clarke's links, links
+// and Indian yards alike (25 US feet across is 7.620 m).
+TEST(P111OffsetUnits, ObjectOffsetsAreInTheMetresTheSurveyConfigurationDeclares)
+{
+    struct Case {
+        int code;
+        double easting, northing;  // a point of the grid's area
+        double metresPerUnit;
+    };
+    const Case cases[] = {
+        {32631, 500000.0, 5600000.0, 1.0},
+        {2276, 2400000.0, 7000000.0, 1200.0 / 3937.0},
+        {2314, 582426.0, 379891.0, 0.3047972654},
+        {30200, 882464.0, 575593.0, 0.201166195164},
+        {3140, 758234.0, 545955.0, 0.201168},
+        {24371, 3210938.0, 699147.0, 0.914398530744440774},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        OutputFixture::ReferenceGeodetics geodetics;
+        std::string reason;
+        if (!geodetics.Open(c.code, reason))
+            GTEST_SKIP() << reason;
+        EXPECT_NEAR(geodetics.epsg->GetLinearUnitFactor(), c.metresPerUnit, 1e-12);
+        Domain::KorvatelProject project;
+        ReadBack::FillHeaderTexts(project.info);
+        project.general.survey_type = Domain::SurveyType::ThreeD;
+        project.shot_points.record_type = Domain::OutputRecordType::Source;
+        project.vessel.sources = {{1, -25.0, -200.0}, {2, 25.0, -200.0}};
+        project.vessel.streamers = {Domain::StreamerDefinition(1, 480, 12.5, -250.0)};
+        PreplotFileWriterData data(project, App::DefaultDatabasesFolder());
+        data.projectName = "Survey";
+        data.epsg = geodetics.epsg.get();
+        data.isMetricGrid = c.metresPerUnit == 1.0;
+        data.surveyPolygon = Polygon({{c.easting, c.northing}, {c.easting + 1000.0, c.northing},
+                                      {c.easting + 1000.0, c.northing + 1000.0}});
+        data.Prepare();
+        TestSupport::TempFolder folder;
+        Domain::PreplotP111FileWriter writer(data, nullptr);
+        writer.Write(folder.File("survey"), {}, 0);
+        const ReadBack::File file = ReadBack::Read(folder.File("survey.P111"));
+        const auto& configuration = file.header.HCRecords.HC_GeneralSurveyConfigurationInformation;
+        ASSERT_EQ(configuration.size(), 1u);
+        EXPECT_EQ(configuration[0].OffsetModeUnitName, "metre");
+        const auto& objects = file.header.HCRecords.HC_ObjectSummaryInformation;
+        ASSERT_EQ(objects.size(), 4u);
+        const std::pair<double, double> offsets[] = {{-25.0, -200.0}, {25.0, -200.0}, {12.5, -250.0}};
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(objects[k + 1].AcrossOffset, offsets[k].first * c.metresPerUnit, 5e-7)
+                << objects[k + 1].ObjectFullName;
+            EXPECT_NEAR(objects[k + 1].AlongOffset, offsets[k].second * c.metresPerUnit, 5e-7)
+                << objects[k + 1].ObjectFullName;
+        }
+        if (c.code == 2276)
+            EXPECT_EQ(Utils::FormatFloat(objects[1].AcrossOffset, 3), "-7.620");
+    }
+}

@@ -96,7 +96,8 @@ std::vector<std::string> CoordConverter::GetDatumValues(const EPSG::Datum* datum
         if (!ellipsoid->AreConstantsComputed())
             ellipsoid->ComputeConstants();
         values[1] = ellipsoid->GetName();
-        values[2] = FormatNumber(ellipsoid->GetA(), SemiMajorAxisDecimals);
+        // In metres, whatever the ellipsoid's own unit (Clarke 1858's is Clarke's foot).
+        values[2] = FormatNumber(ellipsoid->GetA(), SemiMajorAxisDecimals) + " metre";
         values[3] = FormatNumber(ellipsoid->GetInverseF(), InverseFlatteningDecimals);
     }
     return values;

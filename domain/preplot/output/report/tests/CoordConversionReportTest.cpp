@@ -100,7 +100,8 @@ TEST_F(CoordConversionReportTest, HeadingCarriesVersionDateAndProject)
     EXPECT_TRUE(HasLine(lines, Pad("", 35) + Pad("FROM", 30) + Pad("TO", 30)));
     EXPECT_TRUE(HasLine(lines, Pad("Datum:", 35) + Pad("North American Datum 1983", 30) +
                                    Pad("World Geodetic System 1984 ensemble", 30)));
-    EXPECT_TRUE(HasLine(lines, Pad("Semi-major axis:", 35) + Pad("6378137.000000", 30) + Pad("6378137.000000", 30)));
+    EXPECT_TRUE(HasLine(lines, Pad("Semi-major axis:", 35) + Pad("6378137.000000 metre", 30) +
+                                   Pad("6378137.000000 metre", 30)));
     EXPECT_TRUE(HasLine(lines, Pad("Inv. flattening:", 35) + Pad("298.257222101", 30) + Pad("298.257223563", 30)));
 }
 
