@@ -617,10 +617,15 @@ CoordOp* EPSG_ModuleData::FindGeographic3DTo2DConversion() const
 
 const CoordOp* EPSG_ModuleData::FindHelmertStepToWGS84() const
 {
+    // The one Helmert step beside longitude rotations (the prime meridian); a
+    // Molodensky-Badekas or several steps are no stored operation a file can quote.
     const CoordOp* operation = FindTransformationToWGS84();
-    bool reverse = false;
-    return operation && baseGeographicCRS ? FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse)
-                                          : nullptr;
+    std::vector<std::pair<const CoordOp*, bool>> shifts;
+    if (!operation || !baseGeographicCRS || !FindSevenParameterSteps(*operation, baseGeographicCRS->GetCode(), shifts) ||
+        shifts.size() != 1)
+        return nullptr;
+    const CoordOp* step = shifts.front().first;
+    return step->GetMethod() && step->GetMethod()->IsHelmertMethod() ? step : nullptr;
 }
 
 }  // namespace Domain::EPSG
