@@ -2,6 +2,7 @@
 // batch command "korvatel --run PROJECT.kvprj [--version N]", which needs no display.
 
 #include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
+#include "app/ProjectChangeHold.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
 #include "gui/main/PreplotOutputInstall.h"
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,17 +48,35 @@ std::unique_ptr<QGuiApplication> offscreenApplication;
 // The signals that end a batch run: Ctrl+C, a kill's SIGTERM and the
 // terminal's SIGHUP. Each asks the run to stop at its next abort test, so that
 // it ends as an aborted run ("Processing aborted.", the previous output files
-// kept); a second one ends the program. They are caught from the first thing
-// the program does.
+// kept). A later one ends the program, but only while the run holds nothing of
+// the project changed (App::ProjectChangeHold): from the run's first write until
+// the project is put back, every signal waits for the run, which then ends
+// with exit status 3 and the project as it was. Signals that come within a
+// second of the first are one ask (timeout(1) sends its signal to the program
+// and to its process group, two signals at once). They are caught from the
+// first thing the program does.
 constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 static_assert(std::atomic<Gui::BatchRunController*>::is_always_lock_free);
+// When the first signal came (monotonic seconds); 0: none yet.
+volatile std::sig_atomic_t firstSignalSecond = 0;
 
 extern "C" void HandleInterrupt(int signalNumber)
 {
+    timespec now {};
+    (void)::clock_gettime(CLOCK_MONOTONIC, &now);
+    // Counted from 1, so that 0 stays "no signal yet".
+    const long second = static_cast<long>(now.tv_sec) + 1;
+    const bool later = abortPending && firstSignalSecond != 0 && second - firstSignalSecond > 1;
+    if (!abortPending)
+        firstSignalSecond = static_cast<std::sig_atomic_t>(second);
     abortPending = 1;
     if (Gui::BatchRunController* run = activeRun.load())
         run->RequestAbort();
-    std::signal(signalNumber, SIG_DFL);
+    if (later && !App::IsProjectChangeHeld()) {
+        // Delivered once the handler returns: the program ends by the signal.
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+    }
 }
 
 // The PDF writers paint with Qt, which needs an application object; a batch

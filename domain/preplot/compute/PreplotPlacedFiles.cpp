@@ -1,0 +1,185 @@
+#include "domain/preplot/compute/PreplotPlacedFiles.h"
+
+#include "app/FileDigest.h"
+#include "app/FileIdentity.h"
+
+#include <fstream>
+#include <optional>
+
+namespace Domain::RunFiles {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* PlacedListStart = ".korvatel-placed-";
+// The lines that give a list's project marks; the "/" keeps them from ever
+// being taken for a file's name.
+constexpr const char* PlacedListStoreKeyword = "/store\t";
+constexpr const char* PlacedListRunKeyword = "/run\t";
+
+// The size in an identity "<device>.<inode>.<size>.<seconds>.<nanoseconds>".
+std::string IdentitySize(const std::string& identity)
+{
+    const std::size_t device = identity.find('.');
+    const std::size_t inode = device == std::string::npos ? device : identity.find('.', device + 1);
+    const std::size_t size = inode == std::string::npos ? inode : identity.find('.', inode + 1);
+    return size == std::string::npos ? std::string() : identity.substr(inode + 1, size - inode - 1);
+}
+
+// The part of an identity after the inode: its size and time of change.
+std::string IdentityTail(const std::string& identity)
+{
+    const std::size_t device = identity.find('.');
+    const std::size_t inode = device == std::string::npos ? device : identity.find('.', device + 1);
+    return inode == std::string::npos ? std::string() : identity.substr(inode);
+}
+
+}  // namespace
+
+const char* const FirstFormPlacedList = ".korvatel-placed";
+
+std::string Escape(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '%')
+            escaped += "%25";
+        else if (c == '\t')
+            escaped += "%09";
+        else if (c == '\n')
+            escaped += "%0A";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::string Unescape(const std::string& text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const std::string code = text.substr(i + 1, 2);
+            plain += code == "25" ? '%' : code == "09" ? '\t' : code == "0A" ? '\n' : '?';
+            i += 2;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+bool Exists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool IsFolder(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+bool IsPlainFile(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+std::string PlacedFileIdentity(const fs::path& path)
+{
+    const App::FileIdentity identity = App::FileIdentity::Of(path.string(), false);
+    return identity.kind == App::FileIdentity::Kind::File ? identity.ChangeText() : std::string();
+}
+
+std::string StoreIdentity(const fs::path& path)
+{
+    return App::FileIdentity::Of(path.string(), true).BirthText();
+}
+
+std::string DigestOf(const fs::path& path)
+{
+    // A big file on several threads: a copy's recovery may meet gigabytes of them.
+    const std::optional<std::uint64_t> digest = App::FileDigests({path.string()})[0];
+    return digest ? App::DigestText(*digest) : std::string();
+}
+
+bool IsFileOf(const fs::path& path, const std::string& identity, const std::string& digest, bool sameFolder)
+{
+    const std::string now = PlacedFileIdentity(path);
+    if (now.empty() || identity.empty())
+        return false;
+    if (sameFolder && now == identity)
+        return true;
+    if (!digest.empty())
+        return IdentitySize(now) == IdentitySize(identity) && DigestOf(path) == digest;
+    if (sameFolder)
+        return false;
+    return !IdentityTail(identity).empty() && IdentityTail(now) == IdentityTail(identity);
+}
+
+std::string PlacedListName(const std::string& projectFileName) { return PlacedListStart + projectFileName; }
+
+bool IsPlacedListName(const std::string& name) { return name.rfind(FirstFormPlacedList, 0) == 0; }
+
+PlacedList ReadPlacedList(const fs::path& versionFolder, const std::string& listName)
+{
+    PlacedList placed;
+    const fs::path list = versionFolder / listName;
+    if (!IsPlainFile(list))
+        return placed;
+    std::ifstream file(list);
+    const std::string storeKeyword = PlacedListStoreKeyword;
+    const std::string runKeyword = PlacedListRunKeyword;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind(storeKeyword, 0) == 0) {
+            placed.store = line.substr(storeKeyword.size());
+            continue;
+        }
+        if (line.rfind(runKeyword, 0) == 0) {
+            placed.runDate = Unescape(line.substr(runKeyword.size()));
+            continue;
+        }
+        const std::string name = Unescape(line);
+        // Only a plain name of the folder: a damaged list never reaches elsewhere.
+        if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos)
+            placed.names.push_back(name);
+    }
+    return placed;
+}
+
+std::string PlacedListText(const PlacedList& list)
+{
+    std::string text = std::string(PlacedListStoreKeyword) + list.store + "\n";
+    if (!list.runDate.empty())
+        text += PlacedListRunKeyword + Escape(list.runDate) + "\n";
+    for (const std::string& name : list.names)
+        text += Escape(name) + "\n";
+    return text;
+}
+
+std::map<std::string, PlacedList> OtherPlacedLists(const fs::path& versionFolder, const std::string& ownListName)
+{
+    std::map<std::string, PlacedList> lists;
+    const std::string start = PlacedListStart;
+    std::error_code code;
+    for (fs::directory_iterator entry(versionFolder, code), end; !code && entry != end; entry.increment(code)) {
+        const std::string name = entry->path().filename().string();
+        if (name.rfind(start, 0) != 0 || name == ownListName || !IsPlainFile(entry->path()))
+            continue;
+        lists[name.substr(start.size())] = ReadPlacedList(versionFolder, name);
+    }
+    return lists;
+}
+
+bool IsOwnRenamedList(const PlacedList& list, const std::string& listProjectName, const fs::path& projectFolder,
+                      const std::string& store, const std::string& runDate)
+{
+    if (Exists(projectFolder / listProjectName))
+        return false;
+    return (!store.empty() && list.store == store) || (!runDate.empty() && list.runDate == runDate);
+}
+
+}  // namespace Domain::RunFiles
