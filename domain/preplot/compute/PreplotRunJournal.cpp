@@ -62,6 +62,8 @@ constexpr const char* WritingFolderStart = ".korvatel-run-";
 constexpr const char* OwnerJournalName = ".korvatel-journal";
 // In the journal folder: the project file as it was before the run.
 constexpr const char* ProjectCopyName = "copy.project";
+// Inside the writing folder: the placed-files list as it is written, before it takes its name.
+constexpr const char* ListWrittenName = ".korvatel-list";
 // Inside the writing folder: the previous files the placing set aside.
 constexpr const char* SetAsideFolderName = ".korvatel-replaced";
 // In the journal's folder: the writing folder of a stopped run, set aside whole.
@@ -957,9 +959,16 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
             planned.push_back({name, false});
     for (const std::string& name : renamedLists)
         planned.push_back({name, false});
+    // Written under a short name and renamed: the writing's own temporary name
+    // would be longer than the list's, which is the longest name a run makes.
     const std::string list = RunFiles::PlacedListText({written, store, runDate});
-    if (!WriteWholeFile((writingPath / listName).string(), list, error))
+    const fs::path listWritten = writingPath / ListWrittenName;
+    if (!WriteWholeFile(listWritten.string(), list, error))
         return false;
+    if (std::rename(listWritten.c_str(), (writingPath / listName).c_str()) != 0) {
+        error = Utils::FileFailureText("Cannot write file", (writingPath / listName).string(), errno);
+        return false;
+    }
     planned.push_back({listName, true, RunFiles::PlacedFileIdentity(writingPath / listName)});
     // The bytes of every file the run places under a name the version folder
     // does not hold yet, so that a recovery knows them whatever a copy of the
