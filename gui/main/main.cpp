@@ -59,9 +59,13 @@ constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 static_assert(std::atomic<Gui::BatchRunController*>::is_always_lock_free);
 // When the first signal came (monotonic seconds); 0: none yet.
 volatile std::sig_atomic_t firstSignalSecond = 0;
+// The batch run returned: its exit status stands, whatever signal comes.
+volatile std::sig_atomic_t runEnded = 0;
 
 extern "C" void HandleInterrupt(int signalNumber)
 {
+    if (runEnded)
+        return;
     timespec now {};
     (void)::clock_gettime(CLOCK_MONOTONIC, &now);
     // Counted from 1, so that 0 stays "no signal yet".
@@ -184,8 +188,10 @@ int RunProgram(int argc, char** argv)
     // run sees and ends as an abort, not a signal that kills it mid-way.
     std::signal(SIGPIPE, SIG_IGN);
     const int code = controller.Run(options);
-    for (const int signalNumber : InterruptSignals)
-        std::signal(signalNumber, SIG_DFL);
+    // The run's outcome is settled: a signal from here on (a second one of a
+    // pair that came while the run put the project back) changes nothing, and
+    // the program ends with the run's exit status.
+    runEnded = 1;
     activeRun = nullptr;
     return code;
 }
@@ -205,8 +211,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // Whatever still escapes the run ends it with a message and exit status 1.
     const int code = Gui::RunGuarded([argc, argv] { return RunProgram(argc, argv); }, std::cerr);
-    for (const int signalNumber : InterruptSignals)
-        std::signal(signalNumber, SIG_DFL);
+    runEnded = 1;
     activeRun = nullptr;
     offscreenApplication.reset();
     return code;
