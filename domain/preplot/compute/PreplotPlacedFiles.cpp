@@ -99,6 +99,26 @@ std::string StoreIdentity(const fs::path& path)
     return App::FileIdentity::Of(path.string(), true).BirthText();
 }
 
+bool IsSameFile(const fs::path& first, const fs::path& second)
+{
+    return App::FileIdentity::Of(first.string(), true).IsSameFile(App::FileIdentity::Of(second.string(), true));
+}
+
+std::string StoreStamp(const std::string& path)
+{
+    const App::FileIdentity identity = App::FileIdentity::Of(path, true);
+    if (!identity.Exists())
+        return std::string();
+    std::string stamp = std::to_string(identity.size) + "." + std::to_string(identity.changeSeconds) + "." +
+                        std::to_string(identity.changeNanoseconds) + "." + std::to_string(identity.inode);
+    std::ifstream file(path, std::ios::binary);
+    char header[100] = {};
+    file.read(header, sizeof header);
+    for (int i = 24; i < 28; ++i)
+        stamp += "." + std::to_string(static_cast<int>(static_cast<unsigned char>(header[i])));
+    return stamp;
+}
+
 std::string DigestOf(const fs::path& path)
 {
     // A big file on several threads: a copy's recovery may meet gigabytes of them.

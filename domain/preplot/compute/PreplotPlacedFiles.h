@@ -37,6 +37,13 @@ std::string PlacedFileIdentity(const std::filesystem::path& path);
 // a file that took its inode since it was removed; empty where the file
 // system keeps no birth time.
 std::string StoreIdentity(const std::filesystem::path& path);
+// Whether the two paths reach one file (links followed): file system, inode and birth time.
+bool IsSameFile(const std::filesystem::path& first, const std::filesystem::path& second);
+// What tells a store unwritten since: its size, time of change and inode, and
+// SQLite's change counter (a committed write changes it), as the journal
+// keeps it ("<size>.<seconds>.<nanoseconds>.<inode>.<b24>.<b25>.<b26>.<b27>");
+// empty for nothing there.
+std::string StoreStamp(const std::string& path);
 // The digest text of the bytes of a file, empty when it cannot be read.
 std::string DigestOf(const std::filesystem::path& path);
 // Whether the plain file at the path is the one of the identity and digest:

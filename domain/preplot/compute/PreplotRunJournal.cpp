@@ -20,13 +20,11 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <climits>
 #include <string_view>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Domain {
@@ -99,23 +97,6 @@ bool IsInside(const fs::path& place, const fs::path& folder)
 {
     const fs::path inside = place.lexically_relative(folder);
     return !inside.empty() && *inside.begin() != "..";
-}
-
-// Size, time of change and SQLite's change counter of a store: a committed
-// write changes the counter, so an equal stamp means nothing was written.
-std::string StoreStamp(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::string();
-    std::ostringstream stamp;
-    stamp << status.st_size << '.' << status.st_mtim.tv_sec << '.' << status.st_mtim.tv_nsec << '.' << status.st_ino;
-    std::ifstream file(path, std::ios::binary);
-    char header[100] = {};
-    file.read(header, sizeof header);
-    for (int i = 24; i < 28; ++i)
-        stamp << '.' << static_cast<int>(static_cast<unsigned char>(header[i]));
-    return stamp.str();
 }
 
 // The text replaces the file whole, or the file stays as it was.
@@ -269,7 +250,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
                 error = "Cannot copy file: " + live + ": " + reason;
                 return nullptr;
             }
-            store.stamp = StoreStamp(live);
+            store.stamp = RunFiles::StoreStamp(live);
             store.identity = RunFiles::StoreIdentity(live);
         } else if (Exists(live)) {
             continue;
@@ -460,13 +441,9 @@ bool PreplotRunJournal::TakeRenamedProject(const std::string& newName)
         // The preplot database the same file (SQLite writes it in place, and so
         // does a rollback), or the project file still the one the journal keeps
         // a second name of (which holds its inode).
-        struct stat kept {};
-        struct stat now {};
         same = (store != stores.end() && !store->identity.empty() &&
                 RunFiles::StoreIdentity(folder / Utils::ChangeExtension(newName, "db")) == store->identity) ||
-               (!projectCopy.empty() && ::stat((fs::path(folderPath) / projectCopy).c_str(), &kept) == 0 &&
-                ::stat((folder / newName).c_str(), &now) == 0 && kept.st_dev == now.st_dev &&
-                kept.st_ino == now.st_ino);
+               (!projectCopy.empty() && RunFiles::IsSameFile(fs::path(folderPath) / projectCopy, folder / newName));
     }
     if (!same)
         return false;
@@ -1196,18 +1173,17 @@ bool PreplotRunJournal::RestoreProjectFile(std::string& error) const
     // A target outside a copied project folder is the original's to put back.
     if (!MayChange(live.string()))
         return true;
-    struct stat kept {};
-    struct stat now {};
     // The same file still (the run never replaced it): nothing to put back.
-    const bool liveThere = ::stat(live.c_str(), &now) == 0;
-    if (::stat(copy.c_str(), &kept) == 0 && liveThere && kept.st_dev == now.st_dev && kept.st_ino == now.st_ino)
+    const App::FileIdentity now = App::FileIdentity::Of(live.string(), true);
+    const bool liveThere = now.Exists();
+    if (now.IsSameFile(App::FileIdentity::Of(copy.string(), true)))
         return true;
     std::ifstream file(copy, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The same bytes (a file that could not be replaced, an immutable or
     // read-only one, was never written): nothing to put back either, and the
     // file need not take a rename.
-    if (!file.bad() && liveThere && now.st_size == static_cast<off_t>(bytes.size())) {
+    if (!file.bad() && liveThere && now.size == bytes.size()) {
         std::ifstream current(live, std::ios::binary);
         const std::string held((std::istreambuf_iterator<char>(current)), std::istreambuf_iterator<char>());
         if (!current.bad() && held == bytes)
@@ -1291,7 +1267,7 @@ bool PreplotRunJournal::RestoreStores(std::string& error) const
         // A journal SQLite left beside an unchanged store (a kill inside a
         // transaction, before its journal's first sync) goes too.
         DB::RollBackHotJournal(live);
-        if (StoreStamp(live) == store.stamp)
+        if (RunFiles::StoreStamp(live) == store.stamp)
             continue;
         std::string reason;
         if (!DB::RestoreDatabase((fs::path(folderPath) / store.backupName).string(), live, &reason)) {

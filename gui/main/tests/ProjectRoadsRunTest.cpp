@@ -7,7 +7,6 @@
 // controller in the test's process.
 
 #include "app/tests/TestSupport.h"
-#include "domain/project/data/Settings.h"
 #include "gui/main/admin/UserManager.h"
 #include "gui/main/tests/ChildRun.h"
 #include "gui/main/tests/RunRecoveryFixture.h"
@@ -148,26 +147,8 @@ TEST_F(RunRecoveryTest, ReadOnlyRunCreatesNothingInTheProjectsFolder)
 {
     const fs::path share = root / "share";
     fs::create_directories(share);
-    const std::string settingsPath = (root / "config" / "korvatel" / "korvatel.ini").string();
-    {
-        App::Settings settings(settingsPath);
-        settings.settings.MultiuserMode = true;
-        settings.settings.MultiuserDBDir = share.string();
-        settings.settings.CurrentUser = "anna";
-        ASSERT_TRUE(settings.Save()) << settings.GetErrorText();
-        Domain::UserManager users(share.string());
-        ASSERT_TRUE(users.CreateUser(Domain::User("anna")));
-        ASSERT_TRUE(users.CreateUser(Domain::User("bob")));
-    }
-    Edit([](Domain::KorvatelProject& project) { project.multiuser = true; });
-    const auto runAsAnna = [&] {
-        ChildRun::Options options = ChildOptions();
-        ChildRun run(ProjectPath(), (root / "run.log").string(), options);
-        const int code = run.Wait();
-        lastLog = run.Log();
-        lastErrors = run.errorText;
-        return code;
-    };
+    (void)ShareTheProjectWithAnnaAndBob((root / "config" / "korvatel" / "korvatel.ini").string(), share.string());
+    const auto runAsAnna = [&] { return RunProgram(ProjectPath()); };
     const struct {
         std::string what;
         bool runFirst;
