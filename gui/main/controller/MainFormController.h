@@ -316,6 +316,8 @@ private:
         std::string from;
         std::string to;
         std::string copy;  // beside to until it is placed; empty: none taken
+        // Without a file at from, the file at to goes (a database written over).
+        bool removeWithoutSource = false;
     };
     // Each store with a file copied beside its new name. False, after an error
     // box naming the store and the reason and with every copy dropped, when
@@ -323,9 +325,9 @@ private:
     // to path then stops before anything is written.
     bool CopyStoresBeside(std::vector<StoreCopy>& stores, const std::string& path);
     void DropStoreCopies(std::vector<StoreCopy>& stores);
-    // Each copy renamed to its store's name (a store without a file: the file
-    // written over removed), the journal SQLite may have left beside the name
-    // removed first. False, after an error box and with the copies left dropped.
+    // Each copy renamed to its store's name (a database without a file: the
+    // file written over removed), the journal SQLite may have left beside the
+    // name removed first. False, after an error box and with the copies left dropped.
     bool PlaceStoreCopies(std::vector<StoreCopy>& stores, const std::string& path);
     // The folder of a new project file made when missing, so that its lock file
     // can lie beside it.

@@ -154,6 +154,8 @@ void MainFormController::DropStoreCopies(std::vector<StoreCopy>& stores)
 bool MainFormController::PlaceStoreCopies(std::vector<StoreCopy>& stores, const std::string& path)
 {
     for (StoreCopy& store : stores) {
+        if (store.copy.empty() && !store.removeWithoutSource)
+            continue;
         // The journal SQLite may have left beside a store written over is no
         // longer of the file at that name: left, it would be played into the copy.
         std::error_code error;
@@ -164,7 +166,7 @@ bool MainFormController::PlaceStoreCopies(std::vector<StoreCopy>& stores, const 
             DropStoreCopies(stores);
             return false;
         }
-        // The original has none (never run): a store of that name written over goes.
+        // The original has none (never run): a database of that name written over goes.
         if (store.copy.empty()) {
             std::filesystem::remove(store.to, error);
             if (error) {
@@ -395,7 +397,7 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     // with the open project as it was and no copy told saved.
     std::vector<StoreCopy> stores;
     if (!ontoItself)
-        stores.push_back({oldPreplotDB, project.GetPreplotDBPath()});
+        stores.push_back({oldPreplotDB, project.GetPreplotDBPath(), {}, true});
     if (!Utils::IsSameFile(oldGeodeticFile, project.GetGeodeticFilePath()))
         stores.push_back({oldGeodeticFile, project.GetGeodeticFilePath()});
     if (!CopyStoresBeside(stores, path))
