@@ -2,9 +2,13 @@
 
 #include "app/FileDigest.h"
 #include "app/FileIdentity.h"
+#include "app/FileUtils.h"
+#include "app/StringUtils.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
+#include <set>
 
 namespace Domain::RunFiles {
 
@@ -200,6 +204,92 @@ bool IsOwnRenamedList(const PlacedList& list, const std::string& listProjectName
     if (Exists(projectFolder / listProjectName))
         return false;
     return (!store.empty() && list.store == store) || (!runDate.empty() && list.runDate == runDate);
+}
+
+PlacedLists FindPlacedLists(const fs::path& versionFolder, const fs::path& projectFolder,
+                            const std::string& projectFileName, const std::string& store, const std::string& runDate)
+{
+    PlacedLists lists;
+    const std::string listName = PlacedListName(projectFileName);
+    lists.others = OtherPlacedLists(versionFolder, listName);
+    lists.previous = ReadPlacedList(versionFolder, listName);
+    // The project's own list under the name its project file had before its
+    // files were renamed: its files are this project's previous run's, and
+    // the list goes with them.
+    for (auto other = lists.others.begin(); other != lists.others.end();) {
+        if (IsOwnRenamedList(other->second, other->first, projectFolder, store, runDate)) {
+            lists.notes.push_back("The files " + Utils::RemoveExtension(other->first) + " placed in " +
+                                  versionFolder.string() + " are this project's under its earlier name (" +
+                                  other->first + "): this run takes their place.");
+            lists.previous.names.insert(lists.previous.names.end(), other->second.names.begin(),
+                                        other->second.names.end());
+            lists.renamedLists.push_back(PlacedListName(other->first));
+            other = lists.others.erase(other);
+        } else {
+            ++other;
+        }
+    }
+    // The list of a project that is no longer in the folder, not known as this
+    // one's: its files stay, and are named.
+    for (const auto& [other, list] : lists.others) {
+        if (Exists(projectFolder / other))
+            continue;
+        std::vector<std::string> there;
+        for (const std::string& name : list.names)
+            if (IsPlainFile(versionFolder / name))
+                there.push_back(name);
+        if (!there.empty())
+            lists.notes.push_back("The project " + other + ", which is no longer in " + projectFolder.string() +
+                                  ", placed files in " + versionFolder.string() + " that stay there (" +
+                                  std::to_string(there.size()) + "): " + Utils::Join(there, ", ") +
+                                  "; if that project is gone, remove them and " + PlacedListName(other));
+    }
+    return lists;
+}
+
+std::string OtherProjectsFault(const PlacedLists& lists, const std::vector<std::string>& written,
+                               const fs::path& versionFolder, const fs::path& projectFolder)
+{
+    // Two projects given one root file name by hand: the other's files are
+    // never set aside, let alone removed.
+    for (const auto& [other, list] : lists.others) {
+        for (const std::string& name : written) {
+            if (std::find(list.names.begin(), list.names.end(), name) == list.names.end() ||
+                !IsPlainFile(versionFolder / name))
+                continue;
+            const fs::path otherProject = projectFolder / other;
+            std::string fault = "Cannot write file " + (versionFolder / name).string() + ": the project " +
+                                otherProject.string() + " placed it there, and a run never removes another "
+                                "project's files: ";
+            if (Exists(otherProject))
+                return fault + "give one of the two projects another output root file name";
+            // Renamed by an earlier program, which kept no mark of the list's project, or gone.
+            const std::string stem = Utils::RemoveExtension(other);
+            return fault + "no project file " + other + " is there now; if this project was renamed from it, give "
+                   "its files back their names (" + other + ", " + stem + ".db, " + stem + ".gpf), run it there "
+                   "once and rename them again; if that project is gone, remove " +
+                   (versionFolder / PlacedListName(other)).string();
+        }
+    }
+    return std::string();
+}
+
+std::vector<std::string> PreviousNotWritten(const PlacedLists& lists, const std::vector<std::string>& written,
+                                            const fs::path& versionFolder)
+{
+    const std::set<std::string> writtenSet(written.begin(), written.end());
+    const auto placedByAnother = [&](const std::string& name) {
+        return std::any_of(lists.others.begin(), lists.others.end(), [&](const auto& other) {
+            return std::find(other.second.names.begin(), other.second.names.end(), name) != other.second.names.end();
+        });
+    };
+    std::set<std::string> setAside;
+    std::vector<std::string> names;
+    for (const std::string& name : lists.previous.names)
+        if (!writtenSet.count(name) && IsPlainFile(versionFolder / name) && !placedByAnother(name) &&
+            setAside.insert(name).second)
+            names.push_back(name);
+    return names;
 }
 
 }  // namespace Domain::RunFiles

@@ -82,4 +82,32 @@ bool IsOwnRenamedList(const PlacedList& list, const std::string& listProjectName
                       const std::filesystem::path& projectFolder, const std::string& store,
                       const std::string& runDate);
 
+// What a placing finds of the lists in a version folder.
+struct PlacedLists {
+    // The project's own, with the names of its earlier names' lists.
+    PlacedList previous;
+    // The lists of its earlier names (their file names), which go with their files.
+    std::vector<std::string> renamedLists;
+    // The other projects' lists, by their project file's name.
+    std::map<std::string, PlacedList> others;
+    // What the log tells: the earlier names taken over, the files of a project
+    // no longer in the folder that nothing tells to be this one's, which stay.
+    std::vector<std::string> notes;
+};
+// store: the project's preplot database's StoreIdentity; runDate: the
+// last-run date its project file holds for the version.
+PlacedLists FindPlacedLists(const std::filesystem::path& versionFolder, const std::filesystem::path& projectFolder,
+                            const std::string& projectFileName, const std::string& store,
+                            const std::string& runDate);
+// Why the files written may not be placed: one of their names is on another
+// project's list, and a file of it is there (a run never removes another
+// project's files), naming that project and what to do; empty when they may.
+std::string OtherProjectsFault(const PlacedLists& lists, const std::vector<std::string>& written,
+                               const std::filesystem::path& versionFolder,
+                               const std::filesystem::path& projectFolder);
+// The previous run's files there that the run does not write again and no
+// other project placed: set aside with the files the run replaces.
+std::vector<std::string> PreviousNotWritten(const PlacedLists& lists, const std::vector<std::string>& written,
+                                            const std::filesystem::path& versionFolder);
+
 }  // namespace Domain::RunFiles

@@ -859,82 +859,25 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
             return false;
         }
     }
-    std::map<std::string, RunFiles::PlacedList> others = RunFiles::OtherPlacedLists(versionPath, listName);
-    RunFiles::PlacedList previous = RunFiles::ReadPlacedList(versionPath, listName);
-    // The project's own list under the name its project file had before its
-    // files were renamed (told by its preplot database, which a rename keeps,
-    // or in a copy of the folder by the last-run date its project file holds):
-    // its files are this project's previous run's, and the list goes with them.
+    // The project's previous files, also under the name its project file had
+    // before its files were renamed, and never another project's.
     const std::string store =
         RunFiles::StoreIdentity(fs::path(ProjectFolder()) / Utils::ChangeExtension(projectName, "db"));
-    std::vector<std::string> renamedLists;
-    for (auto other = others.begin(); other != others.end();) {
-        if (RunFiles::IsOwnRenamedList(other->second, other->first, ProjectFolder(), store, previousRunDate)) {
-            placingNotes.push_back("The files " + Utils::RemoveExtension(other->first) +
-                                   " placed in " + version + " are this project's under its earlier name (" +
-                                   other->first + "): this run takes their place.");
-            previous.names.insert(previous.names.end(), other->second.names.begin(), other->second.names.end());
-            renamedLists.push_back(PlacedListName(other->first));
-            other = others.erase(other);
-        } else {
-            ++other;
-        }
+    const RunFiles::PlacedLists lists =
+        RunFiles::FindPlacedLists(versionPath, ProjectFolder(), projectName, store, previousRunDate);
+    if (const std::string fault = RunFiles::OtherProjectsFault(lists, written, versionPath, ProjectFolder());
+        !fault.empty()) {
+        error = fault;
+        return false;
     }
-    // The list of a project that is no longer in the folder, not known as this
-    // one's: its files stay, and are named.
-    for (const auto& [other, list] : others) {
-        if (Exists(fs::path(ProjectFolder()) / other))
-            continue;
-        std::vector<std::string> there;
-        for (const std::string& name : list.names)
-            if (IsPlainFile(versionPath / name))
-                there.push_back(name);
-        if (!there.empty())
-            placingNotes.push_back("The project " + other + ", which is no longer in " + ProjectFolder() +
-                                   ", placed files in " + version + " that stay there (" +
-                                   std::to_string(there.size()) + "): " + Utils::Join(there, ", ") +
-                                   "; if that project is gone, remove them and " + PlacedListName(other));
-    }
-    // Another project of the folder placed a file of these names (two
-    // projects given one root file name by hand): its files are never set
-    // aside, let alone removed.
-    for (const auto& [other, list] : others) {
-        for (const std::string& name : written) {
-            if (std::find(list.names.begin(), list.names.end(), name) == list.names.end() ||
-                !IsPlainFile(versionPath / name))
-                continue;
-            const fs::path otherProject = fs::path(ProjectFolder()) / other;
-            error = "Cannot write file " + (versionPath / name).string() + ": the project " + otherProject.string() +
-                    " placed it there, and a run never removes another project's files: ";
-            if (Exists(otherProject)) {
-                error += "give one of the two projects another output root file name";
-            } else {
-                // Renamed by an earlier program, which kept no mark of the list's project, or gone.
-                const std::string stem = Utils::RemoveExtension(other);
-                error += "no project file " + other + " is there now; if this project was renamed from it, give its "
-                         "files back their names (" + other + ", " + stem + ".db, " + stem + ".gpf), run it there "
-                         "once and rename them again; if that project is gone, remove " +
-                         (versionPath / PlacedListName(other)).string();
-            }
-            return false;
-        }
-    }
+    placingNotes.insert(placingNotes.end(), lists.notes.begin(), lists.notes.end());
     std::vector<Move> planned;
     for (const std::string& name : written)
         planned.push_back({name, true, RunFiles::PlacedFileIdentity(writingPath / name)});
-    // The previous run's files that this one does not write.
-    const std::set<std::string> writtenSet(written.begin(), written.end());
-    const auto placedByAnother = [&](const std::string& name) {
-        return std::any_of(others.begin(), others.end(), [&](const auto& other) {
-            return std::find(other.second.names.begin(), other.second.names.end(), name) != other.second.names.end();
-        });
-    };
-    std::set<std::string> setAsideNames;
-    for (const std::string& name : previous.names)
-        if (!writtenSet.count(name) && IsPlainFile(versionPath / name) && !placedByAnother(name) &&
-            setAsideNames.insert(name).second)
-            planned.push_back({name, false});
-    for (const std::string& name : renamedLists)
+    // The previous run's files that this one does not write, and the lists of the earlier names.
+    for (const std::string& name : RunFiles::PreviousNotWritten(lists, written, versionPath))
+        planned.push_back({name, false});
+    for (const std::string& name : lists.renamedLists)
         planned.push_back({name, false});
     // Written under a short name and renamed: the writing's own temporary name
     // would be longer than the list's, which is the longest name a run makes.

@@ -399,7 +399,7 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     if (!ontoItself)
         stores.push_back({oldPreplotDB, project.GetPreplotDBPath(), {}, true});
     if (!Utils::IsSameFile(oldGeodeticFile, project.GetGeodeticFilePath()))
-        stores.push_back({oldGeodeticFile, project.GetGeodeticFilePath()});
+        stores.push_back({oldGeodeticFile, project.GetGeodeticFilePath(), {}, false});
     if (!CopyStoresBeside(stores, path))
         return false;
     const bool projectFileExisted = FileExists(path);
