@@ -147,11 +147,12 @@ void CopyLink(const fs::path& source, const fs::path& target, const CopyFolders&
 // file and never the original's: each folder on the way, a link on the way as
 // a link (its own target carried in turn), the file or the folder's files at
 // the end. The old folder itself (and the copy's own folder) is never copied
-// into the copy; what is already there stays; a place that leads nowhere in
-// the original too is left so.
+// into the copy, nor its output files; what is already there stays; a place
+// that leads nowhere in the original too is left so.
 void CarryLinkedPlace(const fs::path& place, const CopyFolders& folders, CopyFailures& failures, int depth)
 {
-    if (place.empty() || place == "." || depth > MaxLinkDepth)
+    // The copy takes no output files (it has not run): a link into them leads to its own.
+    if (place.empty() || place == "." || depth > MaxLinkDepth || *place.begin() == "Output")
         return;
     fs::path walked;
     for (auto part = place.begin(); part != place.end(); ++part) {
