@@ -39,9 +39,10 @@ std::string IdentityTail(const std::string& identity)
     return inode == std::string::npos ? std::string() : identity.substr(inode);
 }
 
-}  // namespace
+// The list of the first form, before each project had its own.
+constexpr const char* FirstFormPlacedList = ".korvatel-placed";
 
-const char* const FirstFormPlacedList = ".korvatel-placed";
+}  // namespace
 
 std::string Escape(const std::string& text)
 {

@@ -56,10 +56,9 @@ bool IsFileOf(const std::filesystem::path& path, const std::string& identity, co
 
 // The name of a project's list: ".korvatel-placed-<project file name>".
 std::string PlacedListName(const std::string& projectFileName);
-// Whether the name is one of a placed-files list, of any form.
+// Whether the name is one of a placed-files list, of any form (the first,
+// ".korvatel-placed", before each project had its own, among them).
 bool IsPlacedListName(const std::string& name);
-// The name of the list of the first form, before each project had its own.
-extern const char* const FirstFormPlacedList;
 
 // A project's list in a version folder: the names, and the project's marks when
 // it was written (empty in lists of earlier runs).
