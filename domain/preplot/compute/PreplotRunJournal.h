@@ -26,8 +26,9 @@
 // folder (moved perhaps), never from a copy of it. A version folder
 // renamed since (the writing folder inside it) is found beside its old name.
 // A journal copied with its folder while its run went on is told from the
-// run's own by the folder's identity (file system and inode), which the
-// journal keeps: the copy's recovery takes it as ended. A copy's recovery
+// run's own by the folder's mark (file system, inode and birth time,
+// App::FileIdentity), which the journal keeps: the copy's recovery takes it
+// as ended. A copy's recovery
 // knows the run's placed files by their size and bytes (the journal keeps
 // each one's digest; a copy has other inodes and perhaps other times), so
 // that it takes out exactly those, whatever their names; a file of a placed
