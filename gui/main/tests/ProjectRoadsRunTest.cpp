@@ -246,3 +246,50 @@ TEST_F(RunRecoveryTest, SignalsWhileTheRunPutsTheProjectBackWaitForIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A run that changes nothing in the geodetic file (the bin grid the same)
+// opens it without a write: an aborted or failed one, wherever it stops,
+// leaves it byte for byte, its header's change counters too.
+TEST_F(RunRecoveryTest, RunThatChangesNothingInTheGeodeticFileLeavesItsBytes)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    Edit([](Domain::KorvatelProject& project) { project.shot_points.first_num += 1000; });
+    const fs::path polygon = folder / "Input" / "survey_polygon.csv";
+    const std::string polygonBytes = TestSupport::ReadFile(polygon);
+    const struct {
+        std::string what;
+        std::string pauseAt;  // aborted there; empty: the run goes on
+        std::function<void()> spoil;
+        int code;
+    } cases[] = {
+        {"aborted while it computes", "computing", [] {}, Gui::ExitCode::Aborted},
+        {"failed in its check (a polygon of text)", "",
+         [&] { TestSupport::WriteFile(polygon, "E,N\nx,y\n"); }, Gui::ExitCode::RunFailed},
+        {"failed before its first move (a folder at an output name)", "",
+         [&] {
+             fs::remove(VersionOf(folder) / "survey3d_UTM31_V1.P190");
+             fs::create_directories(VersionOf(folder) / "survey3d_UTM31_V1.P190" / "kept");
+         },
+         Gui::ExitCode::RunFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::WriteFile(polygon, polygonBytes);
+        const std::string geodetics = TestSupport::ReadFile(folder / "survey3d.gpf");
+        c.spoil();
+        if (c.pauseAt.empty()) {
+            EXPECT_EQ(RunProgram(ProjectPath()), c.code) << lastLog << lastErrors;
+        } else {
+            ChildRun run(ProjectPath(), (root / "held.log").string(), ChildOptions(c.pauseAt));
+            ASSERT_TRUE(run.WaitForPause(c.pauseAt)) << run.errorText << run.Log();
+            run.Signal(SIGTERM);
+            EXPECT_EQ(run.Wait(), c.code) << run.errorText << run.Log();
+        }
+        EXPECT_TRUE(TestSupport::ReadFile(folder / "survey3d.gpf") == geodetics);
+        EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+    }
+}
+
+}  // namespace
