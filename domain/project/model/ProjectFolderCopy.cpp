@@ -93,37 +93,6 @@ struct CopyFolders {
     }
 };
 
-// Where a link of the old folder's input files leads in the copy: a link
-// whose text stays inside the old folder (the folder itself included, a link
-// "back" to ".." for one) keeps it, so that it leads to the same place of the
-// copy and never to a copy of the copy; a link into the old folder by its
-// whole path leads to the same place under the new one; one that leads outside
-// (a shared data folder, a file elsewhere) leads there by its whole path.
-fs::path CopiedLinkTarget(const fs::path& link, const fs::path& written, const CopyFolders& folders)
-{
-    std::error_code error;
-    if (written.is_absolute()) {
-        const fs::path normal = WithoutTrailingSeparator(written.lexically_normal());
-        if (normal == folders.from || fs::equivalent(normal, folders.from, error))
-            return folders.to;
-        const fs::path inside = PlaceInsideFolder(normal, folders.from);
-        return inside.empty() ? written : (folders.to / inside).lexically_normal();
-    }
-    const fs::path place = (link.parent_path().lexically_relative(folders.from) / written).lexically_normal();
-    if (place == "." || StaysInsideFolder(place))
-        return written;
-    // The link's folder is a real one (links are never descended), so its ".." parts climb as the system's do.
-    const fs::path parent = fs::weakly_canonical(link.parent_path(), error);
-    return ((error ? link.parent_path() : parent) / written).lexically_normal();
-}
-
-// Links on the way to a link's target carried at most this deep (a chain of
-// links, a folder linked into itself).
-constexpr int MaxLinkDepth = 16;
-
-void CopyFolderFiles(const fs::path& from, const fs::path& to, const CopyFolders& folders, CopyFailures& failures,
-                     int depth = 0);
-
 // The place inside the old folder that a link leads to, relative to that
 // folder ("." for the folder itself); empty for a place outside it.
 fs::path LinkedPlaceInside(const fs::path& link, const fs::path& written, const CopyFolders& folders)
@@ -138,6 +107,32 @@ fs::path LinkedPlaceInside(const fs::path& link, const fs::path& written, const 
     const fs::path place = (link.parent_path().lexically_relative(folders.from) / written).lexically_normal();
     return place == "." || StaysInsideFolder(place) ? place : fs::path();
 }
+
+// Where a link of the old folder's input files leads in the copy: a link
+// whose text stays inside the old folder (the folder itself included, a link
+// "back" to ".." for one) keeps it, so that it leads to the same place of the
+// copy and never to a copy of the copy; a link into the old folder by its
+// whole path leads to the same place under the new one; one that leads outside
+// (a shared data folder, a file elsewhere) leads there by its whole path.
+fs::path CopiedLinkTarget(const fs::path& link, const fs::path& written, const CopyFolders& folders)
+{
+    const fs::path inside = LinkedPlaceInside(link, written, folders);
+    if (written.is_absolute())
+        return inside.empty() ? written : inside == "." ? folders.to : (folders.to / inside).lexically_normal();
+    if (!inside.empty())
+        return written;
+    // The link's folder is a real one (links are never descended), so its ".." parts climb as the system's do.
+    std::error_code error;
+    const fs::path parent = fs::weakly_canonical(link.parent_path(), error);
+    return ((error ? link.parent_path() : parent) / written).lexically_normal();
+}
+
+// Links on the way to a link's target carried at most this deep (a chain of
+// links, a folder linked into itself).
+constexpr int MaxLinkDepth = 16;
+
+void CopyFolderFiles(const fs::path& from, const fs::path& to, const CopyFolders& folders, CopyFailures& failures,
+                     int depth = 0);
 
 void CopyLink(const fs::path& source, const fs::path& target, const CopyFolders& folders, CopyFailures& failures,
               int depth = 0);
