@@ -5,7 +5,6 @@
 #include "app/FileUtils.h"
 #include "app/OwnedFolder.h"
 #include "app/StepPause.h"
-#include "app/StringUtils.h"
 #include "app/db/SQLite.h"
 #include "domain/preplot/compute/PreplotPlacedFiles.h"
 
