@@ -26,6 +26,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -402,6 +405,14 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
         stores.push_back({oldGeodeticFile, project.GetGeodeticFilePath(), {}, false});
     if (!CopyStoresBeside(stores, path))
         return false;
+    // A project file written over is had back if the stores cannot be placed.
+    std::optional<std::string> replacedFile;
+    if (FileExists(path)) {
+        std::ifstream file(path, std::ios::binary);
+        replacedFile = std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (file.bad())
+            replacedFile.reset();
+    }
     const bool projectFileExisted = FileExists(path);
     // Written before the open project is closed, so that a failure leaves it open.
     if (!(ontoItself ? WriteProjectFile(project) : WriteProjectFile(project, versions))) {
@@ -409,10 +420,12 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
         return false;
     }
     if (!PlaceStoreCopies(stores, path)) {
-        // A new project file goes again; one written over cannot be had back.
+        // A new project file goes again; one written over gets its bytes back.
         std::error_code ignored;
         if (!projectFileExisted)
             std::filesystem::remove(path, ignored);
+        else if (replacedFile)
+            (void)Utils::ReplaceFileWhole(path, *replacedFile);
         return false;
     }
     project.ClearUnreadableValues();
