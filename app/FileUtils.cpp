@@ -1,5 +1,7 @@
 #include "app/FileUtils.h"
 
+#include "app/FileIdentity.h"
+
 #include "app/StringUtils.h"
 
 #include <algorithm>
@@ -510,10 +512,8 @@ void SyncFolder(const std::string& folder)
 
 std::string GetFolderIdentity(const std::string& path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return std::string();
-    return std::to_string(status.st_dev) + "." + std::to_string(status.st_ino);
+    const App::FileIdentity identity = App::FileIdentity::Of(path, true);
+    return identity.kind == App::FileIdentity::Kind::Folder ? identity.MarkText() : std::string();
 }
 
 }  // namespace Utils

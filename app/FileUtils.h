@@ -116,8 +116,10 @@ int ReplaceFileWhole(const std::string& path, const std::string& bytes);
 // The folder's entries (a rename, a new file) reach the disk.
 void SyncFolder(const std::string& folder);
 // What tells the folder at the path from another put there since, or a copy
-// of it: "<device>.<inode>", which a rename or move on its file system keeps;
-// empty when no folder is there (links followed, the path taken as it is).
+// of it: its mark (App::FileIdentity::MarkText: file system, inode and time of
+// birth), which a rename or move on its file system keeps; empty when no
+// folder is there (links followed, the path taken as it is). Marks kept by
+// earlier forms are compared with App::IsSameMark.
 std::string GetFolderIdentity(const std::string& path);
 
 // ---------------------------------------------------------------------------

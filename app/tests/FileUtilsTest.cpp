@@ -1,5 +1,7 @@
 #include "app/FileUtils.h"
 
+#include "app/FileIdentity.h"
+
 #include "app/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +280,59 @@ TEST_F(FileUtilsTest, FolderIdentityFollowsTheFolderNotItsPath)
     EXPECT_NE(Utils::GetFolderIdentity(PathOf("copy")), identity);
     for (const std::string& none : {Write("file.txt", "x"), PathOf("missing"), std::string()})
         EXPECT_EQ(Utils::GetFolderIdentity(none), "") << none;
+}
+
+// One notion of a file's identity, whose text forms the journal, its lists and
+// the locks keep: the same file through a rename, a link (followed or not) or
+// a second name; another file for one that took a removed one's inode (told by
+// its birth time where the file system keeps one); unchanged only with the same
+// size and time of change. A mark of the earlier form, device and inode alone,
+// still names its folder.
+TEST_F(FileUtilsTest, FileIdentityTellsTheSameFileAndAnEarlierMark)
+{
+    const std::string file = Write("store.db", "first");
+    const App::FileIdentity first = App::FileIdentity::Of(file, true);
+    ASSERT_EQ(first.kind, App::FileIdentity::Kind::File);
+    fs::rename(file, folder / "renamed.db");
+    fs::create_hard_link(folder / "renamed.db", folder / "second.db");
+    fs::create_symlink(folder / "renamed.db", folder / "link.db");
+    const struct {
+        std::string what;
+        App::FileIdentity now;
+        bool same;
+        bool unchanged;
+    } cases[] = {
+        {"renamed", App::FileIdentity::Of(PathOf("renamed.db"), true), true, true},
+        {"a second name", App::FileIdentity::Of(PathOf("second.db"), true), true, true},
+        {"through a link", App::FileIdentity::Of(PathOf("link.db"), true), true, true},
+        {"the link itself", App::FileIdentity::Of(PathOf("link.db"), false), false, false},
+        {"nothing there", App::FileIdentity::Of(PathOf("missing.db"), true), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(first.IsSameFile(c.now), c.same);
+        EXPECT_EQ(first.IsUnchanged(c.now), c.unchanged);
+    }
+    TestSupport::WriteFile(folder / "renamed.db", "written again");
+    const App::FileIdentity written = App::FileIdentity::Of(PathOf("renamed.db"), true);
+    EXPECT_TRUE(first.IsSameFile(written));
+    EXPECT_FALSE(first.IsUnchanged(written));
+    EXPECT_EQ(App::FileIdentity::Of(PathOf("link.db"), false).kind, App::FileIdentity::Kind::Other);
+
+    // A folder removed and made again: perhaps its inode, never its birth.
+    fs::create_directory(folder / "journal");
+    const App::FileIdentity made = App::FileIdentity::Of(PathOf("journal"), true);
+    fs::remove(folder / "journal");
+    fs::create_directory(folder / "journal");
+    const App::FileIdentity again = App::FileIdentity::Of(PathOf("journal"), true);
+    if (made.hasBirth)
+        EXPECT_FALSE(App::IsSameMark(made.MarkText(), again.MarkText()));
+    const std::string earlier = std::to_string(again.device) + "." + std::to_string(again.inode);
+    EXPECT_TRUE(App::IsSameMark(earlier, again.MarkText()));
+    EXPECT_TRUE(App::IsSameMark(again.MarkText(), again.MarkText()));
+    EXPECT_FALSE(App::IsSameMark(earlier + "1", again.MarkText()));
+    EXPECT_FALSE(App::IsSameMark("", ""));
+    EXPECT_EQ(Utils::GetFolderIdentity(PathOf("journal")), again.MarkText());
 }
 
 }  // namespace

@@ -393,6 +393,10 @@ int BatchRunController::LockProject(const Domain::KorvatelProject& project,
     sharedReadOnly = shared.heldByAnother;
     if (sharedReadOnly)
         return -1;
+    // A name too long for the run's own files beside it is refused before
+    // anything is taken or written (a read-only run writes none of them).
+    if (const std::string fault = Domain::PreplotRunJournal::ProjectNameFault(project.path); !fault.empty())
+        return Fail(ExitCode::RunFailed, fault);
     std::string message;
     bool busy = false;
     lock = Domain::LockProject(project.path, message, &busy);

@@ -2,6 +2,7 @@
 // batch command "korvatel --run PROJECT.kvprj [--version N]", which needs no display.
 
 #include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
+#include "app/ProjectChangeHold.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
 #include "gui/main/PreplotOutputInstall.h"
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,17 +48,39 @@ std::unique_ptr<QGuiApplication> offscreenApplication;
 // The signals that end a batch run: Ctrl+C, a kill's SIGTERM and the
 // terminal's SIGHUP. Each asks the run to stop at its next abort test, so that
 // it ends as an aborted run ("Processing aborted.", the previous output files
-// kept); a second one ends the program. They are caught from the first thing
-// the program does.
+// kept). A later one ends the program, but only while the run holds nothing of
+// the project changed (App::ProjectChangeHold): from the run's first write until
+// the project is put back, every signal waits for the run, which then ends
+// with exit status 3 and the project as it was. Signals that come within a
+// second of the first are one ask (timeout(1) sends its signal to the program
+// and to its process group, two signals at once). They are caught from the
+// first thing the program does.
 constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 static_assert(std::atomic<Gui::BatchRunController*>::is_always_lock_free);
+// When the first signal came (monotonic seconds); 0: none yet.
+volatile std::sig_atomic_t firstSignalSecond = 0;
+// The batch run returned: its exit status stands, whatever signal comes.
+volatile std::sig_atomic_t runEnded = 0;
 
 extern "C" void HandleInterrupt(int signalNumber)
 {
+    if (runEnded)
+        return;
+    timespec now {};
+    (void)::clock_gettime(CLOCK_MONOTONIC, &now);
+    // Counted from 1, so that 0 stays "no signal yet".
+    const long second = static_cast<long>(now.tv_sec) + 1;
+    const bool later = abortPending && firstSignalSecond != 0 && second - firstSignalSecond > 1;
+    if (!abortPending)
+        firstSignalSecond = static_cast<std::sig_atomic_t>(second);
     abortPending = 1;
     if (Gui::BatchRunController* run = activeRun.load())
         run->RequestAbort();
-    std::signal(signalNumber, SIG_DFL);
+    if (later && !App::IsProjectChangeHeld()) {
+        // Delivered once the handler returns: the program ends by the signal.
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+    }
 }
 
 // The PDF writers paint with Qt, which needs an application object; a batch
@@ -164,8 +188,10 @@ int RunProgram(int argc, char** argv)
     // run sees and ends as an abort, not a signal that kills it mid-way.
     std::signal(SIGPIPE, SIG_IGN);
     const int code = controller.Run(options);
-    for (const int signalNumber : InterruptSignals)
-        std::signal(signalNumber, SIG_DFL);
+    // The run's outcome is settled: a signal from here on (a second one of a
+    // pair that came while the run put the project back) changes nothing, and
+    // the program ends with the run's exit status.
+    runEnded = 1;
     activeRun = nullptr;
     return code;
 }
@@ -185,8 +211,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // Whatever still escapes the run ends it with a message and exit status 1.
     const int code = Gui::RunGuarded([argc, argv] { return RunProgram(argc, argv); }, std::cerr);
-    for (const int signalNumber : InterruptSignals)
-        std::signal(signalNumber, SIG_DFL);
+    runEnded = 1;
     activeRun = nullptr;
     offscreenApplication.reset();
     return code;

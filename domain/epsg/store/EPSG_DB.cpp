@@ -332,7 +332,10 @@ void EPSG_DB::RunSchemaScript()
 {
     DB::TransactionGuard guard(*connection);
     connection->ExecuteScript(EPSGSchemaScript);
-    SetUserVersion(CurrentModelVersion);
+    // A file of the current model is opened without a write: its tables are
+    // there, and setting the version again would still rewrite its header.
+    if (GetUserVersion() != CurrentModelVersion)
+        SetUserVersion(CurrentModelVersion);
     guard.Commit();
 }
 

@@ -1,10 +1,12 @@
 #include "domain/preplot/compute/PreplotRunJournal.h"
 
 #include "app/FileDigest.h"
+#include "app/FileIdentity.h"
 #include "app/FileUtils.h"
 #include "app/OwnedFolder.h"
 #include "app/StepPause.h"
 #include "app/db/SQLite.h"
+#include "domain/preplot/compute/PreplotPlacedFiles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,18 +19,22 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <climits>
 #include <string_view>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Domain {
 
 namespace fs = std::filesystem;
+
+using RunFiles::Escape;
+using RunFiles::Exists;
+using RunFiles::IsFolder;
+using RunFiles::IsPlainFile;
+using RunFiles::Unescape;
 
 namespace {
 
@@ -49,17 +55,12 @@ constexpr const char* JournalHeaderChecked = "korvatel-run-journal 4";
 constexpr const char* JournalHeader = "korvatel-run-journal 5";
 constexpr const char* CheckKeyword = "check";
 constexpr const char* WritingFolderStart = ".korvatel-run-";
-constexpr const char* PlacedListStart = ".korvatel-placed-";
-// The list of the first form, before each project had its own.
-constexpr const char* FirstFormPlacedList = ".korvatel-placed";
-// A placed-file list's line that names the project's preplot database by its
-// identity, so that the project's list is known again after its files are
-// renamed; the "/" keeps it from ever being taken for a file's name.
-constexpr const char* PlacedListStoreKeyword = "/store\t";
 // Inside a writing folder: the real path of the journal's folder of the run that made it.
 constexpr const char* OwnerJournalName = ".korvatel-journal";
 // In the journal folder: the project file as it was before the run.
 constexpr const char* ProjectCopyName = "copy.project";
+// Inside the writing folder: the placed-files list as it is written, before it takes its name.
+constexpr const char* ListWrittenName = ".korvatel-list";
 // Inside the writing folder: the previous files the placing set aside.
 constexpr const char* SetAsideFolderName = ".korvatel-replaced";
 // In the journal's folder: the writing folder of a stopped run, set aside whole.
@@ -69,38 +70,6 @@ constexpr const char* StateStored = "stored";
 constexpr const char* StatePlacing = "placing";
 constexpr const char* StatePlaced = "placed";
 constexpr const char* StateUndoing = "undoing";
-
-// Names and paths go one to a field: a tab, a line feed or a "%" in them is escaped.
-std::string Escape(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '%')
-            escaped += "%25";
-        else if (c == '\t')
-            escaped += "%09";
-        else if (c == '\n')
-            escaped += "%0A";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
-std::string Unescape(const std::string& text)
-{
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const std::string code = text.substr(i + 1, 2);
-            plain += code == "25" ? '%' : code == "09" ? '\t' : code == "0A" ? '\n' : '?';
-            i += 2;
-        } else {
-            plain += text[i];
-        }
-    }
-    return plain;
-}
 
 std::vector<std::string> Fields(const std::string& line)
 {
@@ -115,37 +84,6 @@ std::vector<std::string> Fields(const std::string& line)
     }
 }
 
-bool Exists(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
-bool IsFolder(const fs::path& path)
-{
-    std::error_code error;
-    return fs::is_directory(fs::symlink_status(path, error));
-}
-
-bool IsPlainFile(const fs::path& path)
-{
-    std::error_code error;
-    return fs::is_regular_file(fs::symlink_status(path, error));
-}
-
-// What tells a file from another of the same name: its file system, inode,
-// size and time of change, which a rename keeps; empty for no plain file.
-std::string FileIdentity(const fs::path& path)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::string();
-    std::ostringstream identity;
-    identity << status.st_dev << '.' << status.st_ino << '.' << status.st_size << '.' << status.st_mtim.tv_sec << '.'
-             << status.st_mtim.tv_nsec;
-    return identity.str();
-}
-
 // A place by its real path: every link on the way followed, as far as it exists.
 fs::path RealPath(const fs::path& path)
 {
@@ -158,23 +96,6 @@ bool IsInside(const fs::path& place, const fs::path& folder)
 {
     const fs::path inside = place.lexically_relative(folder);
     return !inside.empty() && *inside.begin() != "..";
-}
-
-// Size, time of change and SQLite's change counter of a store: a committed
-// write changes the counter, so an equal stamp means nothing was written.
-std::string StoreStamp(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::string();
-    std::ostringstream stamp;
-    stamp << status.st_size << '.' << status.st_mtim.tv_sec << '.' << status.st_mtim.tv_nsec << '.' << status.st_ino;
-    std::ifstream file(path, std::ios::binary);
-    char header[100] = {};
-    file.read(header, sizeof header);
-    for (int i = 24; i < 28; ++i)
-        stamp << '.' << static_cast<int>(static_cast<unsigned char>(header[i]));
-    return stamp.str();
 }
 
 // The text replaces the file whole, or the file stays as it was.
@@ -229,108 +150,9 @@ bool IsJournalLine(const std::vector<std::string>& fields)
     return count != counts.end() && fields.size() >= count->second.first && fields.size() <= count->second.second;
 }
 
-// The size in an identity "<device>.<inode>.<size>.<seconds>.<nanoseconds>".
-std::string IdentitySize(const std::string& identity)
-{
-    const std::size_t device = identity.find('.');
-    const std::size_t inode = device == std::string::npos ? device : identity.find('.', device + 1);
-    const std::size_t size = inode == std::string::npos ? inode : identity.find('.', inode + 1);
-    return size == std::string::npos ? std::string() : identity.substr(inode + 1, size - inode - 1);
-}
-
-// The digest text of the bytes of a file, empty when it cannot be read.
-std::string DigestOf(const fs::path& path)
-{
-    // A big file on several threads: a copy's recovery may meet gigabytes of them.
-    const std::optional<std::uint64_t> digest = App::FileDigests({path.string()})[0];
-    return digest ? App::DigestText(*digest) : std::string();
-}
-
-// Whether the plain file at the path is the one of the identity and digest:
-// in the folder the run wrote, the same file; else (a copy of the folder,
-// another inode, its times kept or not, or the same file touched since) one of
-// the same size and bytes. Journals before the digests tell a copy's file by
-// its size and time of change, which only some copies keep.
-bool IsFileOf(const fs::path& path, const std::string& identity, const std::string& digest, bool sameFolder)
-{
-    const std::string now = FileIdentity(path);
-    if (now.empty() || identity.empty())
-        return false;
-    if (sameFolder && now == identity)
-        return true;
-    if (!digest.empty())
-        return IdentitySize(now) == IdentitySize(identity) && DigestOf(path) == digest;
-    if (sameFolder)
-        return false;
-    // "<device>.<inode>.<size>.<seconds>.<nanoseconds>": the part after the inode.
-    const auto tail = [](const std::string& text) {
-        const std::size_t device = text.find('.');
-        const std::size_t inode = device == std::string::npos ? device : text.find('.', device + 1);
-        return inode == std::string::npos ? std::string() : text.substr(inode);
-    };
-    return !tail(identity).empty() && tail(now) == tail(identity);
-}
-
 std::string JournalFolderPrefixOf(const std::string& projectFileName)
 {
     return std::string(JournalFolderPrefix) + ProjectTag(projectFileName) + "-";
-}
-
-// A project's placed-files list in a version folder: the names, and the
-// identity of the project's preplot database when the list was written (empty
-// in lists of earlier runs). Empty without one.
-struct PlacedList {
-    std::vector<std::string> names;
-    std::string store;
-};
-
-PlacedList ReadPlacedList(const fs::path& versionFolder, const std::string& listName)
-{
-    PlacedList placed;
-    const fs::path list = versionFolder / listName;
-    if (!IsPlainFile(list))
-        return placed;
-    std::ifstream file(list);
-    const std::string storeKeyword = PlacedListStoreKeyword;
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind(storeKeyword, 0) == 0) {
-            placed.store = line.substr(storeKeyword.size());
-            continue;
-        }
-        const std::string name = Unescape(line);
-        // Only a plain name of the folder: a damaged list never reaches elsewhere.
-        if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos)
-            placed.names.push_back(name);
-    }
-    return placed;
-}
-
-// The placed-file lists of the other projects in a version folder, by their project file's name.
-std::map<std::string, PlacedList> OtherPlacedLists(const fs::path& versionFolder, const std::string& ownListName)
-{
-    std::map<std::string, PlacedList> lists;
-    const std::string start = PlacedListStart;
-    std::error_code code;
-    for (fs::directory_iterator entry(versionFolder, code), end; !code && entry != end; entry.increment(code)) {
-        const std::string name = entry->path().filename().string();
-        if (name.rfind(start, 0) != 0 || name == ownListName || !IsPlainFile(entry->path()))
-            continue;
-        lists[name.substr(start.size())] = ReadPlacedList(versionFolder, name);
-    }
-    return lists;
-}
-
-// What tells a store from a file that took its inode since it was removed:
-// its file system, inode and time of birth; empty where the file system keeps
-// no birth time.
-std::string StoreIdentity(const fs::path& path)
-{
-    struct statx status {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_INO | STATX_BTIME, &status) != 0 || !(status.stx_mask & STATX_BTIME))
-        return std::string();
-    return std::to_string(status.stx_dev_major) + ":" + std::to_string(status.stx_dev_minor) + "." +
-           std::to_string(status.stx_ino) + "." + std::to_string(status.stx_btime.tv_sec) + "." +
-           std::to_string(status.stx_btime.tv_nsec);
 }
 
 // The journal folder named in a writing folder: the run's whose folder it is; empty in earlier runs' folders.
@@ -367,7 +189,7 @@ std::string PreplotRunJournal::FolderMovedText() const
 
 std::string PreplotRunJournal::PlacedListName(const std::string& projectFileName)
 {
-    return PlacedListStart + projectFileName;
+    return RunFiles::PlacedListName(projectFileName);
 }
 
 std::string PreplotRunJournal::WritingFolderPrefix(const std::string& projectPath)
@@ -375,12 +197,36 @@ std::string PreplotRunJournal::WritingFolderPrefix(const std::string& projectPat
     return WritingFolderStart + ProjectTag(fs::path(projectPath).filename().string()) + "-";
 }
 
+std::string PreplotRunJournal::ProjectNameFault(const std::string& projectPath)
+{
+    const fs::path project = fs::absolute(projectPath).lexically_normal();
+    const std::string name = project.filename().string();
+    // The folder's own limit of a name's bytes, where it tells one.
+    const long folderLimit = ::pathconf(project.parent_path().c_str(), _PC_NAME_MAX);
+    const std::size_t nameMax = folderLimit > 0 ? static_cast<std::size_t>(folderLimit) : NAME_MAX;
+    const std::size_t longest = RunFiles::PlacedListName(name).size();
+    if (longest <= nameMax)
+        return std::string();
+    const std::size_t limit = nameMax - (longest - name.size());
+    return "The project file name " + name + " is too long for a run: it has " + std::to_string(name.size()) +
+           " bytes, and the files a run keeps beside it (\"" + RunFiles::PlacedListName("") +
+           "<project file name>\" among them) allow at most " + std::to_string(limit) +
+           ": give the project a shorter name (Save As)";
+}
+
 std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& projectPath, std::string& error)
 {
+    if (const std::string fault = ProjectNameFault(projectPath); !fault.empty()) {
+        error = fault;
+        return nullptr;
+    }
+    // Every signal that ends a batch run waits from here until the project is put back.
+    auto hold = std::make_unique<App::ProjectChangeHold>();
     if (!Recover(projectPath, error))
         return nullptr;
     const fs::path project = fs::absolute(projectPath).lexically_normal();
     std::unique_ptr<PreplotRunJournal> journal(new PreplotRunJournal());
+    journal->hold = std::move(hold);
     journal->projectName = project.filename().string();
     journal->folder =
         std::make_unique<App::OwnedFolder>(project.parent_path().string(), JournalFolderPrefixOf(journal->projectName));
@@ -403,8 +249,8 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
                 error = "Cannot copy file: " + live + ": " + reason;
                 return nullptr;
             }
-            store.stamp = StoreStamp(live);
-            store.identity = StoreIdentity(live);
+            store.stamp = RunFiles::StoreStamp(live);
+            store.identity = RunFiles::StoreIdentity(live);
         } else if (Exists(live)) {
             continue;
         }
@@ -571,7 +417,7 @@ bool PreplotRunJournal::Resolve(bool* projectFileRestored, RecoveryNotes* notes,
 bool PreplotRunJournal::RecoveryNotes::LeftFilesStay() const
 {
     return std::any_of(leftFiles.begin(), leftFiles.end(),
-                       [](const auto& left) { return FileIdentity(left.first) == left.second; });
+                       [](const auto& left) { return RunFiles::PlacedFileIdentity(left.first) == left.second; });
 }
 
 bool PreplotRunJournal::TakeRenamedProject(const std::string& newName)
@@ -594,13 +440,9 @@ bool PreplotRunJournal::TakeRenamedProject(const std::string& newName)
         // The preplot database the same file (SQLite writes it in place, and so
         // does a rollback), or the project file still the one the journal keeps
         // a second name of (which holds its inode).
-        struct stat kept {};
-        struct stat now {};
         same = (store != stores.end() && !store->identity.empty() &&
-                StoreIdentity(folder / Utils::ChangeExtension(newName, "db")) == store->identity) ||
-               (!projectCopy.empty() && ::stat((fs::path(folderPath) / projectCopy).c_str(), &kept) == 0 &&
-                ::stat((folder / newName).c_str(), &now) == 0 && kept.st_dev == now.st_dev &&
-                kept.st_ino == now.st_ino);
+                RunFiles::StoreIdentity(folder / Utils::ChangeExtension(newName, "db")) == store->identity) ||
+               (!projectCopy.empty() && RunFiles::IsSameFile(fs::path(folderPath) / projectCopy, folder / newName));
     }
     if (!same)
         return false;
@@ -718,7 +560,7 @@ std::string PreplotRunJournal::MissingLineOfEarlierForm() const
     if (state == StateStored)
         return std::string();
     const bool listed = !moves.empty() && moves.back().place &&
-                        moves.back().name.rfind(FirstFormPlacedList, 0) == 0;
+                        RunFiles::IsPlacedListName(moves.back().name);
     return listed ? std::string() : "list of moves (the placed-files list is its last)";
 }
 
@@ -730,7 +572,7 @@ bool PreplotRunJournal::IsCopiedFolder(const std::string& folder)
         return false;
     // Only looked at: the run it tells of goes on elsewhere.
     journal->resolved = true;
-    return !journal->folderMark.empty() && journal->folderMark != Utils::GetFolderIdentity(folder);
+    return !journal->folderMark.empty() && !App::IsSameMark(journal->folderMark, Utils::GetFolderIdentity(folder));
 }
 
 void PreplotRunJournal::TakeWholePathsInside()
@@ -803,7 +645,7 @@ bool PreplotRunJournal::FollowMovedFolder()
     if (now.ends_with(Deleted))
         return false;
     // Not told where: the undo goes on at the places the journal names.
-    if (now.empty() || Utils::GetFolderIdentity(now) != folderMark)
+    if (now.empty() || !App::IsSameMark(folderMark, Utils::GetFolderIdentity(now)))
         return true;
     const fs::path before = ProjectFolder();
     folderPath = now;
@@ -842,7 +684,7 @@ std::string PreplotRunJournal::Kept(const std::string& path) const
 
 bool PreplotRunJournal::IsOwnFolder() const
 {
-    return folderMark.empty() || folderMark == Utils::GetFolderIdentity(folderPath);
+    return folderMark.empty() || App::IsSameMark(folderMark, Utils::GetFolderIdentity(folderPath));
 }
 
 bool PreplotRunJournal::HoldsPlacedFile(const Move& move) const
@@ -854,7 +696,7 @@ bool PreplotRunJournal::HoldsPlacedFile(const Move& move) const
     const bool writingThere = IsFolder(writingFolder);
     if (writingThere && Exists(fs::path(writingFolder) / move.name))
         return false;
-    return IsFileOf(fs::path(versionFolder) / move.name, move.identity, writingThere ? move.digest : std::string(),
+    return RunFiles::IsFileOf(fs::path(versionFolder) / move.name, move.identity, writingThere ? move.digest : std::string(),
                     IsOwnFolder());
 }
 
@@ -872,7 +714,10 @@ std::string PreplotRunJournal::Resolved(const std::string& kept) const
 
 bool PreplotRunJournal::FolderStays() const
 {
-    return folderDescriptor < 0 || Utils::GetFolderIdentity(folderPath) == folderMark;
+    if (folderDescriptor < 0)
+        return true;
+    const std::string now = Utils::GetFolderIdentity(folderPath);
+    return folderMark.empty() ? now.empty() : App::IsSameMark(folderMark, now);
 }
 
 bool PreplotRunJournal::WriteJournal(std::string& error) const
@@ -1013,69 +858,37 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
             return false;
         }
     }
-    std::map<std::string, PlacedList> others = OtherPlacedLists(versionPath, listName);
-    PlacedList previous = ReadPlacedList(versionPath, listName);
-    // The project's own list under the name its project file had before its
-    // files were renamed (told by its preplot database, which a rename keeps):
-    // its files are this project's previous run's, and the list goes with them.
-    const std::string store = StoreIdentity(fs::path(ProjectFolder()) / Utils::ChangeExtension(projectName, "db"));
-    std::vector<std::string> renamedLists;
-    for (auto other = others.begin(); other != others.end();) {
-        if (!store.empty() && other->second.store == store && !Exists(fs::path(ProjectFolder()) / other->first)) {
-            previous.names.insert(previous.names.end(), other->second.names.begin(), other->second.names.end());
-            renamedLists.push_back(PlacedListName(other->first));
-            other = others.erase(other);
-        } else {
-            ++other;
-        }
+    // The project's previous files, also under the name its project file had
+    // before its files were renamed, and never another project's.
+    const std::string store =
+        RunFiles::StoreIdentity(fs::path(ProjectFolder()) / Utils::ChangeExtension(projectName, "db"));
+    const RunFiles::PlacedLists lists =
+        RunFiles::FindPlacedLists(versionPath, ProjectFolder(), projectName, store, previousRunDate);
+    if (const std::string fault = RunFiles::OtherProjectsFault(lists, written, versionPath, ProjectFolder());
+        !fault.empty()) {
+        error = fault;
+        return false;
     }
-    // Another project of the folder placed a file of these names (two
-    // projects given one root file name by hand): its files are never set
-    // aside, let alone removed.
-    for (const auto& [other, list] : others) {
-        for (const std::string& name : written) {
-            if (std::find(list.names.begin(), list.names.end(), name) == list.names.end() ||
-                !IsPlainFile(versionPath / name))
-                continue;
-            const fs::path otherProject = fs::path(ProjectFolder()) / other;
-            error = "Cannot write file " + (versionPath / name).string() + ": the project " + otherProject.string() +
-                    " placed it there, and a run never removes another project's files: ";
-            if (Exists(otherProject)) {
-                error += "give one of the two projects another output root file name";
-            } else {
-                // Renamed by an earlier program, which kept no mark of the list's project, or gone.
-                const std::string stem = Utils::RemoveExtension(other);
-                error += "no project file " + other + " is there now; if this project was renamed from it, give its "
-                         "files back their names (" + other + ", " + stem + ".db, " + stem + ".gpf), run it there "
-                         "once and rename them again; if that project is gone, remove " +
-                         (versionPath / PlacedListName(other)).string();
-            }
-            return false;
-        }
-    }
+    placingNotes.insert(placingNotes.end(), lists.notes.begin(), lists.notes.end());
     std::vector<Move> planned;
     for (const std::string& name : written)
-        planned.push_back({name, true, FileIdentity(writingPath / name)});
-    // The previous run's files that this one does not write.
-    const std::set<std::string> writtenSet(written.begin(), written.end());
-    const auto placedByAnother = [&](const std::string& name) {
-        return std::any_of(others.begin(), others.end(), [&](const auto& other) {
-            return std::find(other.second.names.begin(), other.second.names.end(), name) != other.second.names.end();
-        });
-    };
-    std::set<std::string> setAsideNames;
-    for (const std::string& name : previous.names)
-        if (!writtenSet.count(name) && IsPlainFile(versionPath / name) && !placedByAnother(name) &&
-            setAsideNames.insert(name).second)
-            planned.push_back({name, false});
-    for (const std::string& name : renamedLists)
+        planned.push_back({name, true, RunFiles::PlacedFileIdentity(writingPath / name)});
+    // The previous run's files that this one does not write, and the lists of the earlier names.
+    for (const std::string& name : RunFiles::PreviousNotWritten(lists, written, versionPath))
         planned.push_back({name, false});
-    std::string list = std::string(PlacedListStoreKeyword) + store + "\n";
-    for (const std::string& name : written)
-        list += Escape(name) + "\n";
-    if (!WriteWholeFile((writingPath / listName).string(), list, error))
+    for (const std::string& name : lists.renamedLists)
+        planned.push_back({name, false});
+    // Written under a short name and renamed: the writing's own temporary name
+    // would be longer than the list's, which is the longest name a run makes.
+    const std::string list = RunFiles::PlacedListText({written, store, runDate});
+    const fs::path listWritten = writingPath / ListWrittenName;
+    if (!WriteWholeFile(listWritten.string(), list, error))
         return false;
-    planned.push_back({listName, true, FileIdentity(writingPath / listName)});
+    if (std::rename(listWritten.c_str(), (writingPath / listName).c_str()) != 0) {
+        error = Utils::FileFailureText("Cannot write file", (writingPath / listName).string(), errno);
+        return false;
+    }
+    planned.push_back({listName, true, RunFiles::PlacedFileIdentity(writingPath / listName)});
     // The bytes of every file the run places under a name the version folder
     // does not hold yet, so that a recovery knows them whatever a copy of the
     // folder kept of their times; where a previous file of the name is set
@@ -1302,18 +1115,17 @@ bool PreplotRunJournal::RestoreProjectFile(std::string& error) const
     // A target outside a copied project folder is the original's to put back.
     if (!MayChange(live.string()))
         return true;
-    struct stat kept {};
-    struct stat now {};
     // The same file still (the run never replaced it): nothing to put back.
-    const bool liveThere = ::stat(live.c_str(), &now) == 0;
-    if (::stat(copy.c_str(), &kept) == 0 && liveThere && kept.st_dev == now.st_dev && kept.st_ino == now.st_ino)
+    const App::FileIdentity now = App::FileIdentity::Of(live.string(), true);
+    const bool liveThere = now.Exists();
+    if (now.IsSameFile(App::FileIdentity::Of(copy.string(), true)))
         return true;
     std::ifstream file(copy, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The same bytes (a file that could not be replaced, an immutable or
     // read-only one, was never written): nothing to put back either, and the
     // file need not take a rename.
-    if (!file.bad() && liveThere && now.st_size == static_cast<off_t>(bytes.size())) {
+    if (!file.bad() && liveThere && now.size == bytes.size()) {
         std::ifstream current(live, std::ios::binary);
         const std::string held((std::istreambuf_iterator<char>(current)), std::istreambuf_iterator<char>());
         if (!current.bad() && held == bytes)
@@ -1353,7 +1165,7 @@ bool PreplotRunJournal::UndoMoves(bool resumed, std::string& error)
                        IsPlainFile(destination)) {
                 // Moved there, with no previous file to put back, and not the
                 // file the run placed: whose it is now cannot be told, so it stays.
-                leftFiles.emplace_back(destination.string(), FileIdentity(destination));
+                leftFiles.emplace_back(destination.string(), RunFiles::PlacedFileIdentity(destination));
                 leftNotes.push_back("The file " + destination.string() +
                                     " is left as it is: a run that ended before it was complete placed a file of "
                                     "that name, and this one " +
@@ -1397,7 +1209,7 @@ bool PreplotRunJournal::RestoreStores(std::string& error) const
         // A journal SQLite left beside an unchanged store (a kill inside a
         // transaction, before its journal's first sync) goes too.
         DB::RollBackHotJournal(live);
-        if (StoreStamp(live) == store.stamp)
+        if (RunFiles::StoreStamp(live) == store.stamp)
             continue;
         std::string reason;
         if (!DB::RestoreDatabase((fs::path(folderPath) / store.backupName).string(), live, &reason)) {

@@ -26,8 +26,9 @@
 // folder (moved perhaps), never from a copy of it. A version folder
 // renamed since (the writing folder inside it) is found beside its old name.
 // A journal copied with its folder while its run went on is told from the
-// run's own by the folder's identity (file system and inode), which the
-// journal keeps: the copy's recovery takes it as ended. A copy's recovery
+// run's own by the folder's mark (file system, inode and birth time,
+// App::FileIdentity), which the journal keeps: the copy's recovery takes it
+// as ended. A copy's recovery
 // knows the run's placed files by their size and bytes (the journal keeps
 // each one's digest; a copy has other inodes and perhaps other times), so
 // that it takes out exactly those, whatever their names; a file of a placed
@@ -59,12 +60,20 @@
 //
 // A version folder keeps, under the hidden name ".korvatel-placed-<project
 // file name>", the names of the files that project's last successful run
-// placed (and the identity of its preplot database, by which the list is known
-// again under a renamed project file): a later run that does not write one of them (its names changed) sets
-// it aside with the files it replaces, so the version never holds two runs'
-// sets side by side, and a failure puts it back. No file the program did not
-// place is ever removed, nor one another project of the folder placed: a
-// placing that would replace one is refused, naming that project.
+// placed (PreplotPlacedFiles.h: with the marks by which the list is known again
+// under a renamed project file, in its folder or a copy of it): a later run
+// that does not write one of them (its names changed) sets it aside with the
+// files it replaces, so the version never holds two runs' sets side by side,
+// and a failure puts it back. No file the program did not place is ever
+// removed, nor one another project of the folder placed: a placing that would
+// replace one is refused, naming that project; the files of a project no
+// longer in the folder, not known as this one's, are named in the run's log.
+//
+// From Begin until the journal is gone the run holds its project
+// (App::ProjectChangeHold): the signals that end a batch run then wait for it
+// to put the project back.
+
+#include "app/ProjectChangeHold.h"
 
 #include <functional>
 #include <memory>
@@ -89,6 +98,10 @@ public:
     // path or name) in the version folder.
     static std::string WritingFolderPrefix(const std::string& projectPath);
 
+    // Why the project file's name is too long for the files a run keeps beside
+    // it (its placed-files list ".korvatel-placed-<name>" the longest), naming
+    // the name and the limit; empty when it is not.
+    static std::string ProjectNameFault(const std::string& projectPath);
     // Recover, then the copies of the project's preplot database and geodetic
     // file and the journal in "stored". Null, with the reason, when a killed
     // run cannot be undone or a copy cannot be taken (nothing is written then).
@@ -140,6 +153,17 @@ public:
     // What writes the project file's last-run date: called by PlaceFiles after
     // the last move, inside the run's transaction (a failure rolls it back).
     void SetProjectFileWriter(std::function<bool(std::string& error)> writer) { projectWriter = std::move(writer); }
+    // The last-run date the project file holds for the version before the run
+    // (by which a copy's list of an earlier name is known as its own), and the
+    // one the run writes (kept in the list), both as the project file writes them.
+    void SetRunDates(std::string previous, std::string current)
+    {
+        previousRunDate = std::move(previous);
+        runDate = std::move(current);
+    }
+    // What PlaceFiles found the user should know: the files of an earlier name
+    // taken over, those of a project no longer in the folder left in place.
+    std::vector<std::string> TakePlacingNotes() { return std::move(placingNotes); }
 
     // Every file of writingFolder into versionFolder, one rename each, after the
     // previous file of that name is set aside; the files of the previous run
@@ -267,6 +291,10 @@ private:
     std::string projectCopy;  // in the journal folder; empty: none taken
     bool dated = false;       // the project file's writing began
     std::function<bool(std::string&)> projectWriter;
+    std::string previousRunDate;
+    std::string runDate;
+    std::vector<std::string> placingNotes;
+    std::unique_ptr<App::ProjectChangeHold> hold;  // from Begin on
     bool resolved = false;
     bool stopped = false;
     bool removeAfterward = false;  // the journal's folder goes after the run's answer

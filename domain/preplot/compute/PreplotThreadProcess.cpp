@@ -1,5 +1,6 @@
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 
+#include "app/DateTime.h"
 #include "app/FileUtils.h"
 #include "app/Logger.h"
 #include "app/OwnedFolder.h"
@@ -296,11 +297,19 @@ void PreplotThreadProcess::PlaceFiles()
             failure = Utils::TrimRight(manager.GetErrorText());
             return false;
         });
+        // As the project file writes them: a copy of the folder keeps the date its list is known by.
+        const auto dateText = [](App::TDateTime date) {
+            return date > 0.0 ? App::FormatDateTimeISO(date) : std::string();
+        };
+        journal->SetRunDates(dateText(data->project.preplot_last_run_date), dateText(runDate));
         if (journal->PlaceFiles(writing->GetPath(), versionFolder, [this] { return abortRequested.load(); },
                                 error))
             placed = true;
         else if (ProjectFolderStays() && !error.empty())
             AddError(error);
+        if (Logger* logger = GetLogger())
+            for (const std::string& note : journal->TakePlacingNotes())
+                logger->Write(note);
         return;
     }
     if (writing->MoveFilesInto(versionFolder, error))

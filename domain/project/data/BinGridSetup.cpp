@@ -29,6 +29,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Domain {
@@ -355,6 +356,9 @@ void CommonModuleData::UpdateBinGridTransformation(const BinGridParms& parms)
         return;
     binGridTransformation = operation;
     iIsJPlus90 = project.bin_grid.method == BinGridMethod::JPlus90;
+    // What the file holds already is not written again: an opening or a run
+    // that changes nothing of the bin grid leaves the geodetic file untouched.
+    bool changed = operation->coord_op_method_code != MethodCode(project.bin_grid.method);
     operation->coord_op_method_code = MethodCode(project.bin_grid.method);
 
     std::int32_t linearUnit = UnitMetre;
@@ -376,8 +380,11 @@ void CommonModuleData::UpdateBinGridTransformation(const BinGridParms& parms)
         for (const ParameterField& field : ParameterFields) {
             if (field.code != parameter->GetCode())
                 continue;
+            const std::int32_t unit = field.unit == 0 ? linearUnit : field.unit;
+            changed = changed || value->parameter_value != parms.*field.field || value->uom_code != unit ||
+                      value->coord_op_method_code != operation->coord_op_method_code;
             value->parameter_value = parms.*field.field;
-            value->uom_code = field.unit == 0 ? linearUnit : field.unit;
+            value->uom_code = unit;
             value->coord_op_method_code = operation->coord_op_method_code;
             value->SetUOM(store.GetUOMDAO()->Get(value->uom_code));
         }
@@ -386,7 +393,7 @@ void CommonModuleData::UpdateBinGridTransformation(const BinGridParms& parms)
     // A multi-user project that another user holds, or parameters edited and
     // not saved: the bin grid serves from memory, and the geodetic file stays
     // as it was. The bin grid's computation stores only what it ends with.
-    if (sharedReadOnly || holdingBinGridSave || binGridHeldInMemory)
+    if (!changed || sharedReadOnly || holdingBinGridSave || binGridHeldInMemory)
         return;
     (void)SaveBinGridTransformation(*operation);
 }
@@ -449,8 +456,13 @@ void CommonModuleData::ComputeBinGrid()
     // The steps set the bin grid up in memory; what they end with reaches the
     // geodetic file as one write, and only when it differs from what the file
     // holds: an opening that finds the bin grid a run stored writes nothing.
-    const StoredValues stored = workingStore ? StoredValuesOf(FirstBinGridTransformation(*workingStore))
-                                             : StoredValues{};
+    StoredValues stored = workingStore ? StoredValuesOf(FirstBinGridTransformation(*workingStore)) : StoredValues{};
+    // The records in memory took the grid computed before the inputs were
+    // loaded: the file holds what was kept then.
+    if (binGridFileValues && !binGridInputsPending)
+        stored = *std::exchange(binGridFileValues, std::nullopt);
+    else if (binGridInputsPending && !binGridFileValues)
+        binGridFileValues = stored;
     // An origin the steps could not derive (no survey CRS in the geodetic file
     // before its first run, no polygon to take it from) leaves the project's as
     // it is: the polygon's centre they start from is no origin of the project,
@@ -468,8 +480,8 @@ void CommonModuleData::ComputeBinGrid()
     // A grid whose transformations could not be set up (no survey CRS: a
     // geodetic file that could not be read as it must) is no computed grid:
     // it never replaces the stored one.
-    if (!workingStore || sharedReadOnly || binGridHeldInMemory || !binGridTransformation || !projectedToBinGrid ||
-        !binGridToProjected || StoredValuesOf(binGridTransformation) == stored)
+    if (!workingStore || sharedReadOnly || binGridHeldInMemory || binGridInputsPending || !binGridTransformation ||
+        !projectedToBinGrid || !binGridToProjected || StoredValuesOf(binGridTransformation) == stored)
         return;
     if (SaveBinGridTransformation(*binGridTransformation))
         return;

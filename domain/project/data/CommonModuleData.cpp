@@ -520,6 +520,11 @@ std::unique_ptr<DB::PreplotDB> CommonModuleData::OpenPreplotDB(bool projectDB) c
         return nullptr;
     if (preplotDBDamaged && path == project.GetPreplotDBPath())
         return nullptr;
+    // A read-only user never makes the shared project's database: without one
+    // there is nothing of it to read.
+    std::error_code missing;
+    if (sharedReadOnly && path == project.GetPreplotDBPath() && !std::filesystem::exists(path, missing))
+        return nullptr;
     try {
         return std::make_unique<DB::PreplotDB>(path);
     } catch (const DB::SQLiteException&) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -386,6 +387,12 @@ public:
     // Inside ComputeBinGrid's steps: the transformation is updated in memory only.
     bool holdingBinGridSave = false;
     bool binGridHeldInMemory = false;
+    // The geodetics opened before the inputs are loaded (ModuleData::Reload):
+    // the bin grid computed then, from no polygon, is not stored, and the
+    // file's values are kept to tell whether the grid computed with the inputs
+    // differs from what the file holds (the records in memory no longer show it).
+    bool binGridInputsPending = false;
+    std::optional<std::vector<std::tuple<std::int32_t, std::int32_t, double, std::int32_t>>> binGridFileValues;
     // OpenGeodeticDB opens the store read-only: a model that only draws (the
     // report sketch on a run's worker thread) never writes the project's store.
     bool geodeticStoreReadOnly = false;

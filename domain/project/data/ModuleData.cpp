@@ -217,8 +217,15 @@ void ModuleData::Reload()
             ReleaseGeodetics();
             return;
         }
-        if (geodeticsBeforeInputs)
+        if (geodeticsBeforeInputs) {
+            // The bin grid is stored once computed with the inputs.
+            struct Pending {
+                bool& flag;
+                ~Pending() { flag = false; }
+            } pending{binGridInputsPending = true};
+            binGridFileValues.reset();
             OpenGeodeticDB();
+        }
         LoadSurveyInputs();
         UpdateDerivedData(true);
     } catch (const DB::SQLiteException& e) {

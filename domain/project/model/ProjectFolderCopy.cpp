@@ -56,7 +56,8 @@ fs::path FreeNameBeside(const fs::path& taken)
     for (int n = 2;; ++n) {
         fs::path free = taken;
         free.replace_filename(taken.stem().string() + "-" + std::to_string(n) + taken.extension().string());
-        if (!fs::exists(free, error))
+        // A link that leads nowhere takes its name too.
+        if (!fs::exists(fs::symlink_status(free, error)))
             return free;
     }
 }
@@ -92,6 +93,21 @@ struct CopyFolders {
     }
 };
 
+// The place inside the old folder that a link leads to, relative to that
+// folder ("." for the folder itself); empty for a place outside it.
+fs::path LinkedPlaceInside(const fs::path& link, const fs::path& written, const CopyFolders& folders)
+{
+    std::error_code error;
+    if (written.is_absolute()) {
+        const fs::path normal = WithoutTrailingSeparator(written.lexically_normal());
+        if (normal == folders.from || fs::equivalent(normal, folders.from, error))
+            return ".";
+        return PlaceInsideFolder(normal, folders.from);
+    }
+    const fs::path place = (link.parent_path().lexically_relative(folders.from) / written).lexically_normal();
+    return place == "." || StaysInsideFolder(place) ? place : fs::path();
+}
+
 // Where a link of the old folder's input files leads in the copy: a link
 // whose text stays inside the old folder (the folder itself included, a link
 // "back" to ".." for one) keeps it, so that it leads to the same place of the
@@ -100,25 +116,77 @@ struct CopyFolders {
 // (a shared data folder, a file elsewhere) leads there by its whole path.
 fs::path CopiedLinkTarget(const fs::path& link, const fs::path& written, const CopyFolders& folders)
 {
-    std::error_code error;
-    if (written.is_absolute()) {
-        const fs::path normal = WithoutTrailingSeparator(written.lexically_normal());
-        if (normal == folders.from || fs::equivalent(normal, folders.from, error))
-            return folders.to;
-        const fs::path inside = PlaceInsideFolder(normal, folders.from);
-        return inside.empty() ? written : (folders.to / inside).lexically_normal();
-    }
-    const fs::path place = (link.parent_path().lexically_relative(folders.from) / written).lexically_normal();
-    if (place == "." || StaysInsideFolder(place))
+    const fs::path inside = LinkedPlaceInside(link, written, folders);
+    if (written.is_absolute())
+        return inside.empty() ? written : inside == "." ? folders.to : (folders.to / inside).lexically_normal();
+    if (!inside.empty())
         return written;
     // The link's folder is a real one (links are never descended), so its ".." parts climb as the system's do.
+    std::error_code error;
     const fs::path parent = fs::weakly_canonical(link.parent_path(), error);
     return ((error ? link.parent_path() : parent) / written).lexically_normal();
 }
 
+// Links on the way to a link's target carried at most this deep (a chain of
+// links, a folder linked into itself).
+constexpr int MaxLinkDepth = 16;
+
+void CopyFolderFiles(const fs::path& from, const fs::path& to, const CopyFolders& folders, CopyFailures& failures,
+                     int depth = 0);
+
+void CopyLink(const fs::path& source, const fs::path& target, const CopyFolders& folders, CopyFailures& failures,
+              int depth = 0);
+
+// What a link inside the old folder leads to, into the same place of the
+// copy, so that the copied link (which leads there) reads the copy's own
+// file and never the original's: each folder on the way, a link on the way as
+// a link (its own target carried in turn), the file or the folder's files at
+// the end. The old folder itself (and the copy's own folder) is never copied
+// into the copy, nor its output files; what is already there stays; a place
+// that leads nowhere in the original too is left so.
+void CarryLinkedPlace(const fs::path& place, const CopyFolders& folders, CopyFailures& failures, int depth)
+{
+    // The copy takes no output files (it has not run): a link into them leads to its own.
+    if (place.empty() || place == "." || depth > MaxLinkDepth || *place.begin() == "Output")
+        return;
+    fs::path walked;
+    for (auto part = place.begin(); part != place.end(); ++part) {
+        walked /= *part;
+        const fs::path source = folders.from / walked;
+        const fs::path target = folders.to / walked;
+        const bool last = std::next(part) == place.end();
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(source, error);
+        std::error_code exists;
+        const bool there = fs::exists(fs::symlink_status(target, exists));
+        if (fs::is_symlink(status)) {
+            // The rest of the way lies through the link, carried with its target.
+            if (!there)
+                CopyLink(source, target, folders, failures, depth + 1);
+            return;
+        }
+        if (fs::is_directory(status)) {
+            if (folders.IsCopysOwn(source))
+                return;
+            if (last)
+                CopyFolderFiles(source, target, folders, failures, depth + 1);
+            continue;
+        }
+        if (last && fs::is_regular_file(status) && !there) {
+            std::string reason;
+            if (!CopyWithTime(source, target, reason))
+                failures.emplace(source.string(), CopyFailureText(source, target, reason));
+        }
+        return;
+    }
+}
+
 // The link copied as a link (see CopiedLinkTarget), whatever it leads to: a
-// folder, a file, nothing, or round to itself; never followed.
-void CopyLink(const fs::path& source, const fs::path& target, const CopyFolders& folders, CopyFailures& failures)
+// folder, a file, nothing, or round to itself; never followed. One that leads
+// to a place inside the old folder leads to the same place of the copy, where
+// what it led to is carried (CarryLinkedPlace).
+void CopyLink(const fs::path& source, const fs::path& target, const CopyFolders& folders, CopyFailures& failures,
+              int depth)
 {
     std::error_code error;
     const fs::path written = fs::read_symlink(source, error);
@@ -126,8 +194,11 @@ void CopyLink(const fs::path& source, const fs::path& target, const CopyFolders&
         fs::create_directories(target.parent_path(), error);
     if (!error)
         fs::create_symlink(CopiedLinkTarget(source, written, folders), target, error);
-    if (error)
+    if (error) {
         failures.emplace(source.string(), CopyFailureText(source, target, error.message()) + " (a link, not followed)");
+        return;
+    }
+    CarryLinkedPlace(LinkedPlaceInside(source, written, folders), folders, failures, depth);
 }
 
 // The regular files of the folder and of the folders in it into the same
@@ -135,7 +206,8 @@ void CopyLink(const fs::path& source, const fs::path& target, const CopyFolders&
 // folder that is the copy's own (Save As into the input folder) is not copied
 // into itself. An entry that cannot be looked at, related or copied is noted
 // and the others go on.
-void CopyFolderFiles(const fs::path& from, const fs::path& to, const CopyFolders& folders, CopyFailures& failures)
+void CopyFolderFiles(const fs::path& from, const fs::path& to, const CopyFolders& folders, CopyFailures& failures,
+                     int depth)
 {
     std::error_code error;
     fs::directory_iterator it(from, error);
@@ -152,10 +224,10 @@ void CopyFolderFiles(const fs::path& from, const fs::path& to, const CopyFolders
         const bool there = IsThere(target, exists);
         if (it->is_symlink(kind)) {
             if (!there)
-                CopyLink(source, target, folders, failures);
+                CopyLink(source, target, folders, failures, depth);
         } else if (it->is_directory(kind)) {
             if (!folders.IsCopysOwn(source))
-                CopyFolderFiles(source, target, folders, failures);
+                CopyFolderFiles(source, target, folders, failures, depth);
         } else if (it->is_regular_file(kind)) {
             std::string reason;
             if (exists)
@@ -214,7 +286,12 @@ void CarryInputFile(std::string& stored, const fs::path& from, const fs::path& t
     // File"): the copy names a free place of its own.
     if (carried && taken.count(TakenFileKey(place.string())) != 0)
         target = FreeNameBeside(place);
-    if (!carried && fs::exists(target, error)) {
+    // A link at the copy's place that leads nowhere (what it led to could not
+    // be carried): the copy takes a free name beside it.
+    if (!carried && !fs::exists(target, error) && fs::is_symlink(fs::symlink_status(target, error))) {
+        target = FreeNameBeside(target);
+        carried = CopyWithTime(source, target, reason);
+    } else if (!carried && fs::exists(target, error)) {
         carried = SameContent(source, target) && taken.count(TakenFileKey(target.string())) == 0;
         // Another project's file of that name stays; the copy takes a free name beside it.
         if (!carried) {

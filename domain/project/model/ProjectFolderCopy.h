@@ -26,10 +26,13 @@ void ForEachProjectFilePath(KorvatelProject& project, const std::function<void(s
 //   and never followed, whatever it leads to (a folder, a file, nothing, round
 //   to itself): one whose text stays inside oldFolder ("back" -> "..") keeps
 //   it and so leads to the same place of the copy; one into oldFolder by its
-//   whole path leads to the same place under newFolder; one leading outside
-//   (a shared data folder) leads there by its whole path, so a large folder is
-//   never copied and the copy never holds a copy of itself; a link that
-//   cannot be made is noted;
+//   whole path leads to the same place under newFolder; what either leads to
+//   ("Input/poly.csv" -> "../data/poly.csv") is carried to that place of the
+//   copy (a file, a folder's files, a link on the way as a link; never
+//   oldFolder itself nor its "Output"), so that the copy reads its own; one
+//   leading outside (a shared data folder) leads there by its whole path, so
+//   a large folder is never copied and the copy never holds a copy of
+//   itself; a link that cannot be made is noted;
 // - a newFolder inside oldFolder's "Input" folder is not copied into itself;
 // - a path naming a place inside oldFolder, relative or absolute, names the
 //   same place under newFolder, and the file (when there is one) is copied

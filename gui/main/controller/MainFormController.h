@@ -309,17 +309,29 @@ private:
                           const std::vector<Domain::KorvatelProject>& otherVersions);
     // Each version the project's file holds, as it holds it; none when it cannot be read.
     static std::vector<Domain::KorvatelProject> StoredVersions(const Domain::KorvatelProject& project);
-    // A store file (geodetic file, preplot database) copied by SQLite's backup into
-    // a new file in place of the copy's own: whole and consistent, and never the
-    // original's file by its identity (a run's recovery tells a project's store
-    // so). An error box with the reason when it cannot be, and nothing half
-    // written left; nothing when there is none to copy.
-    void CopyStoreFile(const std::string& from, const std::string& to);
+    // The stores of a Save As (geodetic file, preplot database), each copied
+    // by SQLite's backup: whole and consistent, and never the original's file
+    // by its identity (a run's recovery tells a project's store so).
+    struct StoreCopy {
+        std::string from;
+        std::string to;
+        std::string copy;  // beside to until it is placed; empty: none taken
+        // Without a file at from, the file at to goes (a database written over).
+        bool removeWithoutSource = false;
+    };
+    // Each store with a file copied beside its new name. False, after an error
+    // box naming the store and the reason and with every copy dropped, when
+    // one cannot be (or something other than a file has its name): the Save As
+    // to path then stops before anything is written.
+    bool CopyStoresBeside(std::vector<StoreCopy>& stores, const std::string& path);
+    void DropStoreCopies(std::vector<StoreCopy>& stores);
+    // Each copy renamed to its store's name (a database without a file: the
+    // file written over removed), the journal SQLite may have left beside the
+    // name removed first. False, after an error box and with the copies left dropped.
+    bool PlaceStoreCopies(std::vector<StoreCopy>& stores, const std::string& path);
     // The folder of a new project file made when missing, so that its lock file
     // can lie beside it.
     void MakeProjectFolder(const std::string& path);
-    // The preplot database file (and its rollback journal) deleted; an error box when it stays.
-    void RemovePreplotDB(const std::string& path);
     bool SaveEditedLines(bool& answer);
     void OpenFolder(const std::string& folder);
     // Opens a folder or file with the desktop's application; says so when none opens it.

@@ -23,7 +23,12 @@
 #include "gui/main/controller/MainFormView.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -66,14 +71,6 @@ bool MainFormController::PrepareNewProjectPath(std::string& path)
     return true;
 }
 
-void MainFormController::RemovePreplotDB(const std::string& path)
-{
-    std::error_code error;
-    for (const std::string& file : {path, path + "-journal"})
-        if (std::filesystem::remove(file, error); error)
-            ShowError("Cannot delete file: " + file);
-}
-
 void MainFormController::MakeProjectFolder(const std::string& path)
 {
     // A folder that cannot be made is told of by the project file's write.
@@ -111,13 +108,85 @@ std::vector<Domain::KorvatelProject> MainFormController::StoredVersions(const Do
     return versions;
 }
 
-void MainFormController::CopyStoreFile(const std::string& from, const std::string& to)
+namespace {
+
+// Beside a store's new name while the Save As goes on.
+std::string StoreCopyPath(const std::string& to) { return to + ".korvatel-saving"; }
+
+std::string NotSavedText(const std::string& path) { return "\n\nThe project was not saved as " + path + "."; }
+
+}  // namespace
+
+bool MainFormController::CopyStoresBeside(std::vector<StoreCopy>& stores, const std::string& path)
 {
-    if (!FileExists(from))
-        return;
-    std::string reason;
-    if (!DB::BackupDatabase(from, to, &reason))
-        ShowError("Cannot write file: " + to + ": " + reason);
+    for (StoreCopy& store : stores) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(store.to, error);
+        // Only a file is ever replaced: a folder or the like at the name stays, and the Save As stops.
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+            !std::filesystem::is_symlink(status)) {
+            ShowError(Utils::FileFailureText("Cannot write file", store.to, EISDIR) + NotSavedText(path));
+            DropStoreCopies(stores);
+            return false;
+        }
+        if (!FileExists(store.from))
+            continue;
+        store.copy = StoreCopyPath(store.to);
+        std::filesystem::remove(store.copy, error);
+        std::string reason;
+        if (!DB::BackupDatabase(store.from, store.copy, &reason)) {
+            store.copy.clear();
+            ShowError("Cannot copy file: " + store.from + " to " + store.to + ": " + reason + NotSavedText(path));
+            DropStoreCopies(stores);
+            return false;
+        }
+    }
+    return true;
+}
+
+void MainFormController::DropStoreCopies(std::vector<StoreCopy>& stores)
+{
+    for (StoreCopy& store : stores) {
+        std::error_code ignored;
+        if (!store.copy.empty())
+            std::filesystem::remove(store.copy, ignored);
+        store.copy.clear();
+    }
+}
+
+bool MainFormController::PlaceStoreCopies(std::vector<StoreCopy>& stores, const std::string& path)
+{
+    for (StoreCopy& store : stores) {
+        if (store.copy.empty() && !store.removeWithoutSource)
+            continue;
+        // The journal SQLite may have left beside a store written over is no
+        // longer of the file at that name: left, it would be played into the copy.
+        std::error_code error;
+        std::filesystem::remove(store.to + "-journal", error);
+        if (error) {
+            ShowError(Utils::FileFailureText("Cannot delete file", store.to + "-journal", error.value()) +
+                      NotSavedText(path));
+            DropStoreCopies(stores);
+            return false;
+        }
+        // The original has none (never run): a database of that name written over goes.
+        if (store.copy.empty()) {
+            std::filesystem::remove(store.to, error);
+            if (error) {
+                ShowError(Utils::FileFailureText("Cannot delete file", store.to, error.value()) + NotSavedText(path));
+                DropStoreCopies(stores);
+                return false;
+            }
+            continue;
+        }
+        if (std::rename(store.copy.c_str(), store.to.c_str()) != 0) {
+            ShowError(Utils::FileFailureText("Cannot write file", store.to, errno) + NotSavedText(path));
+            DropStoreCopies(stores);
+            return false;
+        }
+        store.copy.clear();
+    }
+    return true;
 }
 
 bool MainFormController::NewProject(const std::string& givenPath)
@@ -323,22 +392,46 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
             version.preplot_last_run_date = 0.0;
     Domain::KorvatelProject project = versions.back();
     versions.pop_back();
-    // Written before the open project is closed, so that a failure leaves it open.
-    if (!(ontoItself ? WriteProjectFile(project) : WriteProjectFile(project, versions)))
+    // The stores replace those of a project file written over: the lines, the
+    // polygons and the change log of each version, and the geodetic records.
+    // Onto its own path the project keeps its stores: a copy onto itself would
+    // empty them. Each is copied beside its new name before anything is
+    // written, so that a store that cannot be copied fails the Save As whole,
+    // with the open project as it was and no copy told saved.
+    std::vector<StoreCopy> stores;
+    if (!ontoItself)
+        stores.push_back({oldPreplotDB, project.GetPreplotDBPath(), {}, true});
+    if (!Utils::IsSameFile(oldGeodeticFile, project.GetGeodeticFilePath()))
+        stores.push_back({oldGeodeticFile, project.GetGeodeticFilePath(), {}, false});
+    if (!CopyStoresBeside(stores, path))
         return false;
+    // A project file written over is had back if the stores cannot be placed.
+    std::optional<std::string> replacedFile;
+    if (FileExists(path)) {
+        std::ifstream file(path, std::ios::binary);
+        replacedFile = std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (file.bad())
+            replacedFile.reset();
+    }
+    const bool projectFileExisted = FileExists(path);
+    // Written before the open project is closed, so that a failure leaves it open.
+    if (!(ontoItself ? WriteProjectFile(project) : WriteProjectFile(project, versions))) {
+        DropStoreCopies(stores);
+        return false;
+    }
+    if (!PlaceStoreCopies(stores, path)) {
+        // A new project file goes again; one written over gets its bytes back.
+        std::error_code ignored;
+        if (!projectFileExisted)
+            std::filesystem::remove(path, ignored);
+        else if (replacedFile)
+            (void)Utils::ReplaceFileWhole(path, *replacedFile);
+        return false;
+    }
     project.ClearUnreadableValues();
     CloseProject();
     projectLock = std::move(lock);
     model->project = project;
-    // Onto its own path the project keeps its stores: a copy onto itself would empty them.
-    if (!ontoItself) {
-        // The stores replace those of a project file written over: the lines, the
-        // polygons and the change log of each version, and the geodetic records.
-        RemovePreplotDB(project.GetPreplotDBPath());
-        CopyStoreFile(oldPreplotDB, project.GetPreplotDBPath());
-    }
-    if (!Utils::IsSameFile(oldGeodeticFile, project.GetGeodeticFilePath()))
-        CopyStoreFile(oldGeodeticFile, project.GetGeodeticFilePath());
     // The polygons the original uses, stored in its database (moved on the plot
     // and run) or moved and not yet stored, go into the new project's
     // database, where its reload finds them.
@@ -511,7 +604,8 @@ bool MainFormController::QuerySavePlotEdits(bool withLines)
 void MainFormController::ReloadProject(bool refreshView, bool fullReload)
 {
     const Domain::KorvatelProject& project = model->project;
-    if (!project.path.empty()) {
+    // A read-only user writes nothing into the shared folder, not even empty folders.
+    if (!project.path.empty() && !IsReadOnly()) {
         (void)Utils::EnsureFolder(project.GetInputDir());
         (void)Utils::EnsureFolder(project.GetOutputDir());
         (void)Utils::EnsureFolder(project.GetReportsDir());

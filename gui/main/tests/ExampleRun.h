@@ -210,13 +210,17 @@ protected:
     // multi-user project; the settings file's path.
     std::string ShareTheProjectWithAnnaAndBob()
     {
-        const std::string settingsPath = PathOf("config/korvatel/korvatel.ini");
+        return ShareTheProjectWithAnnaAndBob(PathOf("config/korvatel/korvatel.ini"), folder.string());
+    }
+    // The same with the settings and the multi-user database where given.
+    std::string ShareTheProjectWithAnnaAndBob(const std::string& settingsPath, const std::string& share)
+    {
         App::Settings settings(settingsPath);
         settings.settings.MultiuserMode = true;
-        settings.settings.MultiuserDBDir = folder.string();
+        settings.settings.MultiuserDBDir = share;
         settings.settings.CurrentUser = "anna";
         EXPECT_TRUE(settings.Save()) << settings.GetErrorText();
-        Domain::UserManager users(folder.string());
+        Domain::UserManager users(share);
         EXPECT_TRUE(users.CreateUser(Domain::User("anna")));
         EXPECT_TRUE(users.CreateUser(Domain::User("bob")));
         Edit([](Domain::KorvatelProject& project) { project.multiuser = true; });

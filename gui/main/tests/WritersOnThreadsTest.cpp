@@ -105,9 +105,12 @@ std::map<std::string, std::string> OutputFolderFiles(const fs::path& folder)
         else
             content = TestSupport::ReadFile(path);
         content = std::regex_replace(content, date, "DATE");
-        // The placed-files list names each copy's own preplot database by its inode.
-        if (entry.path().filename().string().rfind(".korvatel-placed-", 0) == 0)
+        // The placed-files list names each copy's own preplot database by its
+        // inode, and the date of the run that wrote it.
+        if (entry.path().filename().string().rfind(".korvatel-placed-", 0) == 0) {
             content = std::regex_replace(content, std::regex("^/store\t[0-9.:]*\n"), "/store\tDATABASE\n");
+            content = std::regex_replace(content, std::regex("\n/run\t[^\n]*\n"), "\n/run\tDATE\n");
+        }
         files[fs::relative(entry.path(), folder).string()] = std::move(content);
     }
     return files;

@@ -6,6 +6,9 @@
 #include "domain/project/model/ProjectEnums.h"
 #include "domain/project/model/ProjectSection.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -509,3 +512,133 @@ TEST_F(ProjectLifeCycleTest, SaveAsCopiesTheInputFoldersLinksAsLinks)
     EXPECT_EQ(Project().geometry.polyfile_parms.data_file_path, "Input/survey_polygon.csv");
     EXPECT_EQ(controller->GetModel().surveyPolygon.GetNodeCount(), 4);
 }
+
+namespace {
+
+// Save As of a project whose input files are reached through links inside its
+// own folder: the copy reads a file inside its own folder, holding the
+// polygon's bytes, however the link leads there; never the original's.
+TEST_F(ProjectLifeCycleTest, SaveAsLeavesTheCopyReadingOnlyItsOwnFolder)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        std::string what;
+        std::string polygonPath;  // as the project names it
+        std::function<void(const fs::path& original)> make;
+    } cases[] = {
+        {"a link to a file of another folder of it", "Input/poly.csv",
+         [](const fs::path& original) {
+             fs::create_directories(original / "data");
+             fs::rename(original / "Input/survey_polygon.csv", original / "data/poly.csv");
+             fs::create_symlink("../data/poly.csv", original / "Input/poly.csv");
+         }},
+        {"the same by its whole path", "Input/poly.csv",
+         [](const fs::path& original) {
+             fs::create_directories(original / "data");
+             fs::rename(original / "Input/survey_polygon.csv", original / "data/poly.csv");
+             fs::create_symlink(original / "data/poly.csv", original / "Input/poly.csv");
+         }},
+        {"a chain of links", "Input/poly.csv",
+         [](const fs::path& original) {
+             fs::create_directories(original / "data/kept");
+             fs::rename(original / "Input/survey_polygon.csv", original / "data/kept/poly.csv");
+             fs::create_directory_symlink("kept", original / "data/latest");
+             fs::create_symlink("latest/poly.csv", original / "data/poly.csv");
+             fs::create_symlink("../data/poly.csv", original / "Input/poly.csv");
+         }},
+        {"the Input folder a link", "Input/survey_polygon.csv",
+         [](const fs::path& original) {
+             fs::create_directories(original / "data");
+             fs::rename(original / "Input", original / "data/input");
+             fs::create_directory_symlink("data/input", original / "Input");
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = CopyExample("survey3d", "case" + std::to_string(++n));
+        const fs::path original = fs::path(path).parent_path();
+        const std::string polygon = TestSupport::ReadFile(original / "Input/survey_polygon.csv");
+        c.make(original);
+        ASSERT_TRUE(controller->OpenProject(path));
+        Project().geometry.polyfile_parms.data_file_path = c.polygonPath;
+        ASSERT_TRUE(controller->SaveProject());
+        prompter.messages.clear();
+        const fs::path copy = PathOf("elsewhere/copy" + std::to_string(n));
+        ASSERT_TRUE(controller->SaveProjectAs((copy / "copy.kvprj").string()));
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find("Cannot copy file") != std::string::npos;
+        }));
+        const std::string named = Project().geometry.polyfile_parms.data_file_path;
+        EXPECT_EQ(named, c.polygonPath);
+        const fs::path read = fs::canonical(copy / named);
+        const fs::path copyFolder = fs::canonical(copy);
+        EXPECT_EQ(read.string().rfind(copyFolder.string() + "/", 0), 0u) << read;
+        EXPECT_EQ(TestSupport::ReadFile(read), polygon);
+        EXPECT_EQ(controller->GetModel().surveyPolygon.GetNodeCount(), 4);
+        // The original's file is as it was.
+        EXPECT_EQ(TestSupport::ReadFile(original / c.polygonPath), polygon);
+    }
+}
+
+// A store that Save As cannot copy (the original's preplot database no
+// database, a folder at the copy's database or geodetic file name) fails the
+// Save As whole, naming it: no "Saved project", no copy's project file, and
+// the original stays open.
+TEST_F(ProjectLifeCycleTest, SaveAsThatCannotCopyAStoreFailsWhole)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        std::string what;
+        std::function<void(const fs::path& originalDB, const fs::path& copy)> make;
+        std::function<std::string(const fs::path& originalDB, const fs::path& copy)> message;
+    } cases[] = {
+        {"the original's database damaged",
+         [](const fs::path& originalDB, const fs::path&) {
+             TestSupport::WriteFile(originalDB, std::string(8192, 'x'));
+         },
+         [](const fs::path& originalDB, const fs::path& copy) {
+             return "Cannot copy file: " + originalDB.string() + " to " + (copy / "copy.db").string() + ": ";
+         }},
+        {"a folder at the copy's database name",
+         [](const fs::path&, const fs::path& copy) { fs::create_directories(copy / "copy.db"); },
+         [](const fs::path&, const fs::path& copy) {
+             return "Cannot write file: " + (copy / "copy.db").string() + ": Is a directory";
+         }},
+        {"a folder at the copy's geodetic file name",
+         [](const fs::path&, const fs::path& copy) { fs::create_directories(copy / "copy.gpf"); },
+         [](const fs::path&, const fs::path& copy) {
+             return "Cannot write file: " + (copy / "copy.gpf").string() + ": Is a directory";
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = CopyExample("survey3d", "stores" + std::to_string(++n));
+        const fs::path originalDB = fs::path(path).replace_extension(".db");
+        ASSERT_TRUE(controller->OpenProject(path));
+        ASSERT_TRUE(controller->SaveProject());
+        ASSERT_TRUE(fs::exists(originalDB));
+        const fs::path copy = PathOf("failed/copy" + std::to_string(n));
+        fs::create_directories(copy);
+        c.make(originalDB, copy);
+        prompter.messages.clear();
+        log.clear();
+        EXPECT_FALSE(controller->SaveProjectAs((copy / "copy.kvprj").string()));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+        EXPECT_EQ(prompter.messages[0].text.rfind(c.message(originalDB, copy), 0), 0u) << prompter.messages[0].text;
+        EXPECT_NE(prompter.messages[0].text.find("The project was not saved as " + (copy / "copy.kvprj").string()),
+                  std::string::npos);
+        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.rfind("Saved project:", 0) == 0;
+        }));
+        EXPECT_FALSE(fs::exists(copy / "copy.kvprj"));
+        EXPECT_FALSE(fs::exists(copy / "copy.db.korvatel-saving"));
+        EXPECT_FALSE(fs::exists(copy / "copy.gpf.korvatel-saving"));
+        EXPECT_EQ(Project().path, path);
+    }
+}
+
+}  // namespace
