@@ -222,6 +222,8 @@ bool MainFormController::SaveEditedSourcePolygon(bool& settingsChanged)
         return false;
     obn.source_polygon = Domain::SourcePolygonMode::FromFile;
     settingsChanged = obn.source_polygon != before.source_polygon || obn.poly_file != before.poly_file;
+    // The project now reads another source polygon than the last run did.
+    model->project.parms_changed_date = App::Now();
     return true;
 }
 
@@ -286,7 +288,8 @@ bool MainFormController::SaveInputFiles()
     bool written = true;
     if (model->IsPolygonChanged(model->surveyPolygon)) {
         if (project.IsNodeSurvey()) {
-            // Settings it changes are saved with the project, as a chosen polygon file's name is.
+            // Settings it changes are saved with the project, as a chosen polygon file's name is;
+            // the setup frame shows them (the main window refreshes its file names after).
             bool settingsChanged = false;
             written = SaveEditedSourcePolygon(settingsChanged);
         } else {

@@ -332,6 +332,12 @@ private:
     // then reads its source polygon from; settingsChanged tells whether that
     // changed the project's source polygon mode or file. False when not written.
     bool SaveEditedSourcePolygon(bool& settingsChanged);
+    // Whether the parameters differ from the stored project's by more than what the
+    // program works out for itself (an automatic bin grid origin).
+    bool AreParametersEdited(const Domain::KorvatelProject& stored) const;
+    // The survey and exclusion polygons into the preplot database; an edit the last run
+    // did not use stamps the project file's change date.
+    void StorePolygonEdits();
     // The polygon into the file of parms; parms then replace the stored ones.
     bool WritePolygonFile(Domain::ExdatParms& stored, const Domain::ExdatParms& parms,
                           Domain::PreplotPolygon& polygon);

@@ -1,0 +1,119 @@
+// Journeys through the plot's edits of every input it edits (a 3D or segmented
+// survey's polygon, an OBN survey's source polygon, a 2D survey's lines): an
+// edit saved with Save File stays the project's input, in the window at once
+// and in the project on Yes at closing, and the next run computes from it; an
+// edit stored after a run leaves the run's files out of date until a run.
+
+#include "app/tests/TestSupport.h"
+#include "domain/project/data/ModuleData.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/main/controller/MainFormController.h"
+#include "gui/main/window/tests/MainWindowJourney.h"
+#include "gui/main/window/tests/PlotDrags.h"
+#include "gui/plot/window/PlotImageFormController.h"
+#include "gui/plot/window/qt/QtPlotImageFrame.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QToolButton>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlotEditsJourneyTest : public Journey::MainWindowJourney {
+protected:
+    Gui::TPlotImageForm& ShowThePlot()
+    {
+        Gui::TPlotImageForm* plot = Window().PlotWindow();
+        EXPECT_NE(plot, nullptr);
+        plot->resize(960, 700);
+        plot->show();
+        plot->raise();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
+        Wait(50);
+        return *plot;
+    }
+    fs::path Folder() const { return fs::path(ProjectPath()).parent_path(); }
+    const Domain::ModuleData& Model() { return Window().Controller().GetModel(); }
+    QToolButton* Undo(Gui::TPlotImageForm& plot) { return plot.ToolButton(Gui::PlotToolButton::UndoEdit); }
+};
+
+// obn: the source polygon's node 1 moved by (60, 47) m with Move Node, Save File onto
+// Input/source_polygon.csv: the window keeps the moved node and its Undo; Exit with Yes
+// saves the project reading its source polygon from that file.
+TEST_F(PlotEditsJourneyTest, AnOBNSourcePolygonSavedWithSaveFileStaysTheProjectsSourcePolygon)
+{
+    Start("obn");
+    Gui::TPlotImageForm& plot = ShowThePlot();
+    ASSERT_EQ(Project().obn.source_polygon, 0);
+    const poly_node_struct node = Model().surveyPolygon.nodes.at(0);
+    MoveNodeByDialog(plot, node.E, node.N, "Delta E, N", "60", "47");
+    ASSERT_TRUE(WaitForRun());
+    ASSERT_NEAR(Model().surveyPolygon.nodes.at(0).E, node.E + 60.0, 1e-6);
+    ASSERT_TRUE(Undo(plot)->isEnabled());
+
+    const fs::path file = Folder() / "Input/source_polygon.csv";
+    prompter.saveAnswers = {file.string()};
+    Click(Window().SaveFileButton);
+    Wait(20);
+    ASSERT_TRUE(WaitForRun());
+    ASSERT_TRUE(fs::exists(file));
+    // The window still shows the moved node, and its Undo.
+    EXPECT_NEAR(Model().surveyPolygon.nodes.at(0).E, node.E + 60.0, 1e-6);
+    EXPECT_NEAR(Model().surveyPolygon.nodes.at(0).N, node.N + 47.0, 1e-6);
+    EXPECT_TRUE(Undo(plot)->isEnabled());
+    EXPECT_EQ(Project().obn.source_polygon, 1);
+    EXPECT_TRUE(Window().Controller().IsProjectEdited());
+
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultYes};
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveEditedProjectText});
+    EXPECT_EQ(SavedKey("OBN", "source_polygon"), "1");
+    EXPECT_EQ(fs::path(SavedKey("OBN", "poly_file")).filename(), "source_polygon.csv");
+}
+
+// survey3d: Move Node, Run, Move Node, Exit with Yes, reopen: the run's files are out of date.
+TEST_F(PlotEditsJourneyTest, APolygonEditStoredAfterARunLeavesTheRunsFilesOutOfDate)
+{
+    Start("survey3d");
+    Gui::TPlotImageForm& plot = ShowThePlot();
+    const poly_node_struct node = Model().surveyPolygon.nodes.at(0);
+    MoveNodeByDialog(plot, node.E, node.N, "Delta E, N", "60", "47");
+    prompter.messageAnswers = {Gui::ResultOk};
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    ASSERT_TRUE(MarkShown());
+    MoveNodeByDialog(plot, node.E + 60.0, node.N + 47.0, "Delta E, N", "40", "0");
+    EXPECT_FALSE(MarkShown());
+    prompter.messageAnswers = {Gui::ResultYes};
+    Restart();
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_FALSE(MarkShown());
+    EXPECT_FALSE(Project().parms_changed_date < Project().preplot_last_run_date);
+}
+
+// survey3d with its polygon file moved 1,200 km south, opened and run: the bin grid's
+// origin the program worked out from it is no edit of the user's, and Exit asks nothing.
+TEST_F(PlotEditsJourneyTest, AnOriginWorkedOutForAFarMovedSurveyIsNoEditToAskAbout)
+{
+    const std::string path = fs::weakly_canonical(CopyExample("survey3d", "faraway")).string();
+    const fs::path polygon = fs::path(path).parent_path() / "Input/survey_polygon.csv";
+    TestSupport::WriteFile(polygon, "490000.00,4530000.00\n492000.00,4530000.00\n492000.00,4532000.00\n"
+                                    "490000.00,4532000.00\n");
+    StartOn(path);
+    ASSERT_TRUE(WaitForRun());
+    prompter.messageAnswers = {Gui::ResultYes, Gui::ResultYes, Gui::ResultOk};
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    const std::string before = TestSupport::ReadFile(path);
+    EXPECT_FALSE(Window().Controller().IsProjectEdited());
+    prompter.messages.clear();
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(TestSupport::ReadFile(path), before);
+}
+
+}  // namespace
