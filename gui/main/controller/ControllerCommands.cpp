@@ -341,6 +341,16 @@ void MainFormController::OpenTemplateManager()
     dialogs->ShowTemplateManager(model->project, templatesFolder, *this);
 }
 
+void MainFormController::FillProjectFileLists(OnlineServicesDialogParms& parms) const
+{
+    const Domain::ProjectFiles files = model->project.GetProjectFiles();
+    parms.ProjectName = files.name;
+    parms.ProjectFileList = files.project_files;
+    parms.InputFileList = files.input_files;
+    parms.OutputFileList = files.output_files;
+    parms.DatabasePath = files.db_path;
+}
+
 void MainFormController::OpenOnlineServices()
 {
     if (dialogs == nullptr)
@@ -353,15 +363,19 @@ void MainFormController::OpenOnlineServices()
         parms.ProjectsFolder = settings->settings.MasterProjectsDir;
     }
     if (!project.path.empty()) {
-        const Domain::ProjectFiles files = project.GetProjectFiles();
-        parms.ProjectName = files.name;
-        parms.ProjectFileList = files.project_files;
-        parms.InputFileList = files.input_files;
-        parms.OutputFileList = files.output_files;
-        parms.DatabasePath = files.db_path;
+        FillProjectFileLists(parms);
         parms.UploadFolder = project.GetUploadDir();
         Domain::KorvatelProjectManager manager;
         parms.OutputFolders = manager.GetVersionOutputDirs(project);
+        // The archive holds the files: edits not in them are asked about first, as closing asks.
+        parms.PrepareProject = [this](OnlineServicesDialogParms& packed) {
+            if (!IsProjectEdited())
+                return CompressPreparation::Pack;
+            if (!QuerySaveProject(true))
+                return CompressPreparation::Cancel;
+            FillProjectFileLists(packed);
+            return IsProjectEdited() ? CompressPreparation::PackSavedFiles : CompressPreparation::Pack;
+        };
     }
     const OnlineServicesDialogResult result = dialogs->ShowOnlineServices(parms);
     {

@@ -38,6 +38,9 @@ class UserManager;
 
 namespace Gui {
 
+struct OnlineServicesDialogParms;
+
+
 class MainFormDialogs;
 class MainFormView;
 struct ImportP6Options;
@@ -338,6 +341,8 @@ private:
     // The survey and exclusion polygons into the preplot database; an edit the last run
     // did not use stamps the project file's change date.
     void StorePolygonEdits();
+    // The online services dialog's lists of the project's files, as the project names them now.
+    void FillProjectFileLists(OnlineServicesDialogParms& parms) const;
     // The polygon into the file of parms; parms then replace the stored ones.
     bool WritePolygonFile(Domain::ExdatParms& stored, const Domain::ExdatParms& parms,
                           Domain::PreplotPolygon& polygon);

@@ -8,13 +8,20 @@
 #include "domain/project/data/ModuleData.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/main/controller/MainFormController.h"
+#include "gui/common/dialogs/qt/LogViewFrame.h"
+#include "gui/main/online/qt/OnlineServicesDialog.h"
 #include "gui/main/window/tests/MainWindowJourney.h"
 #include "gui/main/window/tests/PlotDrags.h"
 #include "gui/plot/window/PlotImageFormController.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
+
+#include <cstdio>
+#include <sstream>
 
 #include <filesystem>
 #include <string>
@@ -40,6 +47,28 @@ protected:
     fs::path Folder() const { return fs::path(ProjectPath()).parent_path(); }
     const Domain::ModuleData& Model() { return Window().Controller().GetModel(); }
     QToolButton* Undo(Gui::TPlotImageForm& plot) { return plot.ToolButton(Gui::PlotToolButton::UndoEdit); }
+    // The key's value in the archive's entry, as Python's zipfile and the file's own lines give it.
+    static std::string ZippedKey(const fs::path& archive, const std::string& entry, const std::string& key)
+    {
+        const std::string command = "/usr/bin/python3 -c \"import sys, zipfile; "
+                                    "print(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())\" '" +
+                                    archive.string() + "' '" + entry + "' 2>/dev/null";
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
+                text.append(buffer, read);
+            pclose(pipe);
+        }
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.rfind(key + "=", 0) == 0)
+                return line.substr(key.size() + 1);
+        }
+        return {};
+    }
 };
 
 // obn: the source polygon's node 1 moved by (60, 47) m with Move Node, Save File onto
@@ -114,6 +143,56 @@ TEST_F(PlotEditsJourneyTest, AnOriginWorkedOutForAFarMovedSurveyIsNoEditToAskAbo
     ASSERT_TRUE(CloseWindow());
     EXPECT_EQ(Messages(), std::vector<std::string>{});
     EXPECT_EQ(TestSupport::ReadFile(path), before);
+}
+
+// Compress Current Project over a value typed and not saved asks first, as closing does:
+// Yes saves and packs the project as it is; No packs the files as last saved and the
+// dialog's log says so; Cancel packs nothing.
+TEST_F(PlotEditsJourneyTest, CompressCurrentProjectOverUnsavedEditsAsksFirst)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        const char* packedRange;  // the survey offset range of the archive's project file; null: no archive
+    };
+    const Case cases[] = {{"Yes", Gui::ResultYes, "30.000000"},
+                          {"No", Gui::ResultNo, "0.000000"},
+                          {"Cancel", Gui::ResultCancel, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("survey3d", std::string("compress-") + c.name);
+        ASSERT_TRUE(ShowSetupPage("Survey Offset"));
+        Type(Named<QLineEdit>("SurveyOffsetRange"), "30");
+        Wait(20);
+        ASSERT_TRUE(WaitForRun());
+        ASSERT_TRUE(Window().Controller().IsProjectEdited());
+
+        prompter.messages.clear();
+        prompter.messageAnswers = {c.answer};
+        std::string log;
+        QtTestSupport::WhenModal([&log](QWidget* modal) {
+            auto* dialog = dynamic_cast<Gui::TOnlineServicesDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            Type(dialog->CompanyName, "CON");
+            Click(dialog->CompressProjectButton);
+            Wait(20);
+            log = dialog->LogFrame->Text();
+            Click(dialog->CloseButton);
+        });
+        ASSERT_TRUE(ChooseMenu({"Help", "Online Services"}));
+        Wait(20);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveEditedProjectText});
+        const fs::path archive = Folder() / "Upload" / ("_CON__compress-" + std::string(c.name) + ".zip");
+        EXPECT_EQ(fs::exists(archive), c.packedRange != nullptr) << log;
+        if (c.packedRange != nullptr)
+            EXPECT_EQ(ZippedKey(archive, "compress-" + std::string(c.name) + ".kvprj", "range"), c.packedRange);
+        EXPECT_EQ(log.find(Gui::UnsavedEditsLeftOutText) != std::string::npos, c.answer == Gui::ResultNo) << log;
+        EXPECT_EQ(SavedKey("SURVEY_OFFSET", "range"), c.answer == Gui::ResultYes ? "30.000000" : "0.000000");
+        EXPECT_EQ(Window().Controller().IsProjectEdited(), c.answer != Gui::ResultYes);
+        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo};
+        ASSERT_TRUE(CloseWindow());
+        form.reset();
+    }
 }
 
 }  // namespace
