@@ -6,6 +6,7 @@
 
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/model/ExternalData.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/common/dialogs/qt/LogViewFrame.h"
@@ -17,13 +18,16 @@
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,13 @@ protected:
     fs::path Folder() const { return fs::path(ProjectPath()).parent_path(); }
     const Domain::ModuleData& Model() { return Window().Controller().GetModel(); }
     QToolButton* Undo(Gui::TPlotImageForm& plot) { return plot.ToolButton(Gui::PlotToolButton::UndoEdit); }
+    const Domain::PreplotLine* ShownLine(const std::string& name)
+    {
+        for (const Domain::PreplotLine& line : Model().lines[Domain::SailLines])
+            if (line.name == name)
+                return &line;
+        return nullptr;
+    }
     // The key's value in the archive's entry, as Python's zipfile and the file's own lines give it.
     static std::string ZippedKey(const fs::path& archive, const std::string& entry, const std::string& key)
     {
@@ -190,6 +201,137 @@ TEST_F(PlotEditsJourneyTest, CompressCurrentProjectOverUnsavedEditsAsksFirst)
         EXPECT_EQ(SavedKey("SURVEY_OFFSET", "range"), c.answer == Gui::ResultYes ? "30.000000" : "0.000000");
         EXPECT_EQ(Window().Controller().IsProjectEdited(), c.answer != Gui::ResultYes);
         prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo};
+        ASSERT_TRUE(CloseWindow());
+        form.reset();
+    }
+}
+
+// lines2d (align_sps=1) with a line written south-bound, which the run turns: Add Node in
+// the middle of it, then Save File, puts the new waypoint between the line's two, in a
+// comma-separated and in a fixed-width line file; the line runs 1000 m, not doubling back.
+TEST_F(PlotEditsJourneyTest, AddNodeOnALineTheRunTurnedGoesBetweenItsTwoWaypoints)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<std::string> records;  // the 3003 records last
+        std::function<void(Domain::ExdatParms&)> format;
+    };
+    const Case cases[] = {
+        {"comma-separated", "Input/lines.csv",
+         {"2001,,490250.00,5730000.00", "2001,,490250.00,5732010.00", "3003,,491100.00,5731000.00",
+          "3003,,491100.00,5730000.00"},
+         [](Domain::ExdatParms& parms) { parms.start_record = 1; }},
+        {"fixed-width", "Input/lines.txt",
+         {"2001  490250  5730000", "2001  490250  5732010", "3003  491100  5731000", "3003  491100  5730000"},
+         [](Domain::ExdatParms& parms) {
+             parms.data_file_path = "Input/lines.txt";
+             parms.format = "nnnnxxxxxxxxyyyyyyyyy";
+             parms.delimited = false;
+             parms.start_record = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fs::weakly_canonical(CopyExample("lines2d", std::string("turned-") + c.name)).string();
+        std::string text;
+        for (const std::string& record : c.records)
+            text += record + "\n";
+        const fs::path lineFile = fs::path(path).parent_path() / c.file;
+        TestSupport::WriteFile(lineFile, text);
+        EditProjectFile(path, [&c](Domain::KorvatelProject& project) {
+            ASSERT_TRUE(project.shot_points.align_sps);
+            c.format(project.geometry.linefile_parms);
+        });
+        StartOn(path);
+        ASSERT_TRUE(WaitForRun());
+        Gui::TPlotImageForm& plot = ShowThePlot();
+        const Domain::PreplotLine* line = ShownLine("3003");
+        ASSERT_NE(line, nullptr) << LogText();
+        ASSERT_EQ(line->segments.size(), 1u);
+        // Shown north-bound: the run turned it.
+        ASSERT_LT(line->segments.front().N1, line->segments.front().N2);
+
+        QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeAdd), Qt::LeftButton);
+        QTest::mouseClick(plot.PlotFrame()->ImageWidget(), Qt::LeftButton, {},
+                          Journey::PlotPixel(plot, 491100.0, 5730500.0));
+        Wait(20);
+        ASSERT_TRUE(WaitForRun());
+        prompter.saveAnswers = {lineFile.string()};
+        Click(Window().SaveFileButton);
+        Wait(20);
+        ASSERT_TRUE(WaitForRun());
+
+        std::vector<std::string> saved;
+        std::istringstream lines(TestSupport::ReadFile(lineFile));
+        for (std::string record; std::getline(lines, record);)
+            saved.push_back(record);
+        ASSERT_EQ(saved.size(), c.records.size() + 1);
+        EXPECT_EQ(saved[2], c.records[2]);
+        EXPECT_EQ(saved[3].substr(0, 4), "3003");
+        EXPECT_EQ(saved[4], c.records[3]);
+        // The line as the run computes it from the file: 1000 m, the new waypoint on the way.
+        line = ShownLine("3003");
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->segments.size(), 2u);
+        EXPECT_NEAR(line->segments.front().N1, 5730000.0, 12.5);
+        EXPECT_NEAR(line->segments.back().N2, 5731000.0, 12.5);
+        EXPECT_GT(line->segments.front().N2, line->segments.front().N1);
+        EXPECT_GT(line->segments.back().N2, line->segments.back().N1);
+        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo};
+        ASSERT_TRUE(CloseWindow());
+        form.reset();
+    }
+}
+
+// At the plot window's 700 pixels every tool it shows is reachable: in the row, or in the
+// overflow button's menu at the row's end (Undo, Snap to Grid, Snap to Object, Line
+// Attributes did not fit and could not be reached); the menu's entry acts as the button.
+TEST_F(PlotEditsJourneyTest, EveryToolIsReachableAtThePlotWindowsDefaultWidth)
+{
+    for (const std::string example : {"survey3d", "lines2d"}) {
+        SCOPED_TRACE(example);
+        Start(example, example + "-narrow");
+        ASSERT_TRUE(WaitForRun());
+        Gui::TPlotImageForm& plot = ShowThePlot();
+        plot.resize(700, 600);
+        Wait(50);
+        QWidget* row = plot.ToolsOverflowButton()->parentWidget();
+        const std::vector<Gui::PlotToolButton> beyond = plot.OverflowingTools();
+        EXPECT_FALSE(beyond.empty());
+        EXPECT_TRUE(plot.ToolsOverflowButton()->isVisible());
+        for (const Gui::PlotToolButtonInfo& info : Gui::PlotToolButtons) {
+            QToolButton* button = plot.ToolButton(info.button);
+            if (!button->isVisibleTo(&plot))
+                continue;
+            SCOPED_TRACE(info.hint);
+            const int right = button->mapTo(row, QPoint(button->width(), 0)).x();
+            const bool inMenu = std::find(beyond.begin(), beyond.end(), info.button) != beyond.end();
+            EXPECT_NE(right <= plot.ToolsOverflowButton()->x(), inMenu);
+        }
+        // The menu lists them; its snapping entry presses the button, as a click on it does.
+        QMenu* menu = plot.ToolsOverflowButton()->menu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        std::vector<std::string> listed;
+        for (QAction* action : menu->actions())
+            listed.push_back(action->text().toStdString());
+        EXPECT_EQ(listed.size(), beyond.size());
+        EXPECT_NE(std::find(listed.begin(), listed.end(), "Undo last edit"), listed.end());
+        if (example == "lines2d")
+            EXPECT_NE(std::find(listed.begin(), listed.end(), "Line Attributes"), listed.end());
+        const Gui::PlotToolButton snapping =
+            example == "lines2d" ? Gui::PlotToolButton::SnapToObject : Gui::PlotToolButton::SnapToGrid;
+        const auto entry = std::find(beyond.begin(), beyond.end(), snapping);
+        ASSERT_NE(entry, beyond.end());
+        const bool down = plot.ToolButton(snapping)->isChecked();
+        menu->actions().at(static_cast<int>(entry - beyond.begin()))->trigger();
+        Wait(20);
+        EXPECT_NE(plot.ToolButton(snapping)->isChecked(), down);
+        // Wide enough again, the row shows them all.
+        plot.resize(1400, 700);
+        Wait(50);
+        EXPECT_TRUE(plot.OverflowingTools().empty());
+        EXPECT_FALSE(plot.ToolsOverflowButton()->isVisible());
         ASSERT_TRUE(CloseWindow());
         form.reset();
     }
