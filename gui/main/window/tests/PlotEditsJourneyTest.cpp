@@ -4,9 +4,14 @@
 // and in the project on Yes at closing, and the next run computes from it; an
 // edit stored after a run leaves the run's files out of date until a run.
 
+#include "app/db/SQLite.h"
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/data/ExternalDataReader.h"
 #include "domain/project/model/ExternalData.h"
+#include "domain/project/model/InputPaths.h"
+#include "gui/main/CommandLine.h"
+#include "gui/main/tests/ChildRun.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/common/dialogs/qt/LogViewFrame.h"
@@ -23,6 +28,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 
@@ -51,6 +58,150 @@ protected:
     fs::path Folder() const { return fs::path(ProjectPath()).parent_path(); }
     const Domain::ModuleData& Model() { return Window().Controller().GetModel(); }
     QToolButton* Undo(Gui::TPlotImageForm& plot) { return plot.ToolButton(Gui::PlotToolButton::UndoEdit); }
+    // What an edit changes: the polygon's nodes, or a 2D survey's waypoints as entered.
+    using Geometry = std::vector<coord_struct>;
+    Geometry Shown(bool lines)
+    {
+        Geometry nodes;
+        if (lines) {
+            for (const Domain::EnteredLine& line : Model().enteredLines.Get())
+                for (const Domain::EnteredWaypoint& waypoint : line.waypoints)
+                    nodes.push_back(coord_struct::Make(waypoint.E, waypoint.N));
+        } else {
+            for (const poly_node_struct& node : Model().surveyPolygon.nodes)
+                nodes.push_back(coord_struct::Make(node.E, node.N));
+        }
+        return nodes;
+    }
+    static std::string Text(const Geometry& nodes)
+    {
+        std::string text;
+        for (const coord_struct& node : nodes)
+            text += std::to_string(node.E) + "," + std::to_string(node.N) + " ";
+        return text;
+    }
+    // To the least decimals a file or the report holds.
+    static bool Same(const Geometry& a, const Geometry& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const coord_struct& x, const coord_struct& y) {
+            return std::fabs(x.E - y.E) < 0.011 && std::fabs(x.N - y.N) < 0.011;
+        });
+    }
+    // The polygon's first node, or line 2004's end as the plot shows it.
+    coord_struct EditedNode(bool lines)
+    {
+        if (lines) {
+            const Domain::PreplotLine* line = ShownLine("2004");
+            return line ? coord_struct::Make(line->segments.back().E2, line->segments.back().N2) : coord_struct{};
+        }
+        const poly_node_struct& node = Model().surveyPolygon.nodes.at(0);
+        return coord_struct::Make(node.E, node.N);
+    }
+    // 50 m east of line 2001's middle; 30 m outside the middle of the polygon's first edge.
+    coord_struct AddedNodePlace(bool lines)
+    {
+        if (lines)
+            return coord_struct::Make(490300.0, 5731000.0);
+        const NodeVec& nodes = Model().surveyPolygon.nodes;
+        double cE = 0.0;
+        double cN = 0.0;
+        for (const poly_node_struct& node : nodes) {
+            cE += node.E / static_cast<double>(nodes.size());
+            cN += node.N / static_cast<double>(nodes.size());
+        }
+        std::size_t edge = 0;
+        while (edge + 1 < nodes.size() && std::hypot(nodes[edge + 1].E - nodes[edge].E, nodes[edge + 1].N - nodes[edge].N) < 100.0)
+            ++edge;
+        const double mE = (nodes[edge].E + nodes[edge + 1].E) / 2;
+        const double mN = (nodes[edge].N + nodes[edge + 1].N) / 2;
+        const double away = std::hypot(mE - cE, mN - cN);
+        return coord_struct::Make(mE + (mE - cE) / away * 30.0, mN + (mN - cN) / away * 30.0);
+    }
+    // Line 2004's middle node; the polygon's second node.
+    coord_struct DeletedNode(bool lines)
+    {
+        if (lines)
+            return coord_struct::Make(491750.0, 5731000.0);
+        const poly_node_struct& node = Model().surveyPolygon.nodes.at(1);
+        return coord_struct::Make(node.E, node.N);
+    }
+    // The project's input file as the program's reader reads it: its line or polygon file,
+    // or (OBN) its source polygon file.
+    Geometry FileNodes(bool lines)
+    {
+        const Domain::KorvatelProject project = SavedProject();
+        Domain::ExdatParms parms = lines ? project.geometry.linefile_parms : project.geometry.polyfile_parms;
+        if (project.IsNodeSurvey()) {
+            parms = Domain::ExdatParms();
+            parms.Type = Domain::ExdatType::Coords;
+            parms.format = "xy";
+            parms.delimited = true;
+            parms.delimiter = ",";
+            parms.start_record = 1;
+            parms.data_file_path = project.obn.poly_file;
+        }
+        parms.data_file_path = Domain::ResolveInputPath(Folder().string(), parms.data_file_path);
+        Domain::ExternalDataReader reader(parms);
+        std::vector<Domain::ExdatData> records;
+        EXPECT_TRUE(reader.Read(records)) << reader.GetErrorText();
+        Geometry nodes;
+        for (const Domain::ExdatData& record : records)
+            nodes.push_back(coord_struct::Make(record.e, record.n));
+        return nodes;
+    }
+    // The survey polygon the project's .db holds: as adjusted on the plot when it was, else as
+    // read; the file's when it holds none.
+    Geometry StoredPolygon()
+    {
+        DB::SQLite store((Folder() / (fs::path(ProjectPath()).stem().string() + ".db")).string(), DB::SQLite::ModeReadOnly);
+        const std::unique_ptr<DB::SQLiteResult> rows = store.Select(
+            "select n.E, n.N from preplot_polygon_node n join preplot_polygon p on p.id = n.preplot_polygon_id where "
+            "p.version=1 and p.type=2 and p.sub_type=(select max(sub_type) from preplot_polygon where version=1 and "
+            "type=2) order by n.idx");
+        Geometry nodes;
+        // The cursor comes on its first row.
+        if (rows)
+            do
+                nodes.push_back(coord_struct::Make(rows->GetDouble(0), rows->GetDouble(1)));
+            while (rows->Next());
+        // None stored yet: the project reads its file.
+        return nodes.empty() ? FileNodes(false) : nodes;
+    }
+    int StoredSailLines()
+    {
+        DB::SQLite store((Folder() / (fs::path(ProjectPath()).stem().string() + ".db")).string(), DB::SQLite::ModeReadOnly);
+        return store.ExecuteScalar("select count(*) from preplot_line where version=1 and type=0");
+    }
+    // The text report of the version's last run.
+    std::string ReportText()
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(Folder() / "Output/Version_1"))
+            if (entry.path().extension() == ".txt")
+                return TestSupport::ReadFile(entry.path());
+        ADD_FAILURE() << "no text report";
+        return {};
+    }
+    static double ReportNumber(const std::string& report, const std::string& label)
+    {
+        const std::size_t at = report.find(label);
+        return at == std::string::npos ? -1.0 : std::atof(report.c_str() + at + label.size());
+    }
+    // The report's adjusted polygon, the one the run computed from.
+    static Geometry ReportPolygon(const std::string& report)
+    {
+        Geometry nodes;
+        std::istringstream in(report.substr(std::min(report.size(), report.find("Polygon (adjusted):"))));
+        std::string line;
+        std::getline(in, line);
+        for (int number = 0; std::getline(in, line);) {
+            double E = 0.0;
+            double N = 0.0;
+            if (std::sscanf(line.c_str(), " %d %lf %lf", &number, &E, &N) != 3)
+                break;
+            nodes.push_back(coord_struct::Make(E, N));
+        }
+        return nodes;
+    }
     const Domain::PreplotLine* ShownLine(const std::string& name)
     {
         for (const Domain::PreplotLine& line : Model().lines[Domain::SailLines])
@@ -335,6 +486,145 @@ TEST_F(PlotEditsJourneyTest, EveryToolIsReachableAtThePlotWindowsDefaultWidth)
         ASSERT_TRUE(CloseWindow());
         form.reset();
     }
+}
+
+// Every input the plot edits (a 3D survey's polygon, a segmented survey's, an OBN
+// survey's source polygon, a 2D survey's lines) by every edit (move, add, delete), left
+// unsaved, saved with Save File, or saved and then undone with the plot's Ctrl+Z, and
+// every answer to the question closing asks (Yes, No, Cancel): the input file, the .db
+// and the next run's report agree on what the project now is.
+//   Yes: what the window showed. No, or nothing asked: what was saved (the file a Save
+//   File wrote, which a 3D or 2D project reads; an OBN project reads its source polygon
+//   from a file only once saved with it). Cancel: the window stays, edit and files as they
+//   were (then No).
+TEST_F(PlotEditsJourneyTest, EveryEditSavedUndoneAndAnsweredLeavesTheFileTheDatabaseAndTheRunAgreeing)
+{
+    enum class Input { Survey3D, Segmented, SourcePolygon, Lines };
+    enum class Edit { Move, Add, Delete };
+    enum class State { Unsaved, Saved, SavedUndone };
+    struct InputInfo {
+        Input input;
+        const char* example;
+        const char* file;  // the input file Save File writes
+    };
+    const InputInfo inputs[] = {{Input::Survey3D, "survey3d", "Input/survey_polygon.csv"},
+                                {Input::Segmented, "corridor", "Input/survey_polygon.csv"},
+                                {Input::SourcePolygon, "obn", "Input/source_polygon.csv"},
+                                {Input::Lines, "lines2d", "Input/lines.csv"}};
+    const char* editNames[] = {"move", "add", "delete"};
+    const char* stateNames[] = {"unsaved", "saved", "saved then undone"};
+    const std::pair<int, const char*> answers[] = {
+        {Gui::ResultYes, "Yes"}, {Gui::ResultNo, "No"}, {Gui::ResultCancel, "Cancel"}};
+    int copy = 0;
+    for (const InputInfo& info : inputs)
+        for (const Edit edit : {Edit::Move, Edit::Add, Edit::Delete})
+            for (const State state : {State::Unsaved, State::Saved, State::SavedUndone})
+                for (const auto& [answer, answerName] : answers) {
+                    const std::string name = std::string(info.example) + ", " + editNames[static_cast<int>(edit)] +
+                                             ", " + stateNames[static_cast<int>(state)] + ", " + answerName;
+                    SCOPED_TRACE(name);
+                    const bool lines = info.input == Input::Lines;
+                    const bool obn = info.input == Input::SourcePolygon;
+                    Start(info.example, std::string(info.example) + "-" + std::to_string(++copy));
+                    ASSERT_TRUE(WaitForRun());
+                    Gui::TPlotImageForm& plot = ShowThePlot();
+                    const fs::path file = Folder() / info.file;
+                    const Geometry original = Shown(lines);
+
+                    // The edit.
+                    if (edit == Edit::Move) {
+                        const coord_struct node = EditedNode(lines);
+                        MoveNodeByDialog(plot, node.E, node.N, "Delta E, N", "60", "47");
+                    } else {
+                        const coord_struct at = edit == Edit::Add ? AddedNodePlace(lines) : DeletedNode(lines);
+                        QTest::mouseClick(
+                            plot.ToolButton(edit == Edit::Add ? Gui::PlotToolButton::NodeAdd : Gui::PlotToolButton::NodeDelete),
+                            Qt::LeftButton);
+                        QTest::mouseClick(plot.PlotFrame()->ImageWidget(), Qt::LeftButton, {},
+                                          Journey::PlotPixel(plot, at.E, at.N));
+                        Wait(20);
+                        ASSERT_TRUE(WaitForRun());
+                    }
+                    const Geometry edited = Shown(lines);
+                    ASSERT_FALSE(Same(edited, original));
+                    ASSERT_TRUE(Undo(plot)->isEnabled());
+                    if (state != State::Unsaved) {
+                        prompter.saveAnswers = {file.string()};
+                        Click(Window().SaveFileButton);
+                        Wait(20);
+                        ASSERT_TRUE(WaitForRun());
+                        EXPECT_TRUE(Same(Shown(lines), edited));
+                        ASSERT_TRUE(Undo(plot)->isEnabled());
+                    }
+                    if (state == State::SavedUndone) {
+                        // The plot's Ctrl+Z, as its Undo button.
+                        QTest::keyClick(&plot, Qt::Key_Z, Qt::ControlModifier);
+                        Wait(20);
+                        ASSERT_TRUE(WaitForRun());
+                        EXPECT_TRUE(Same(Shown(lines), original)) << Text(Shown(lines)) << " / " << Text(original) << " / " << Text(edited);
+                        EXPECT_FALSE(Undo(plot)->isEnabled());
+                    }
+                    const Geometry shown = Shown(lines);
+                    const bool edits = Window().Controller().IsProjectEdited();
+                    const std::string fileBefore = fs::exists(file) ? TestSupport::ReadFile(file) : std::string();
+                    const std::string projectBefore = TestSupport::ReadFile(ProjectPath());
+
+                    // Closing, and its question.
+                    prompter.messages.clear();
+                    prompter.messageAnswers = {answer};
+                    prompter.saveAnswers = {file.string()};
+                    const bool closed = CloseWindow();
+                    const std::vector<std::string> asked =
+                        !edits ? std::vector<std::string>{}
+                               : std::vector<std::string>{lines && state != State::Saved ? Gui::SaveEditedLinesText
+                                                                                         : Gui::SaveEditedProjectText};
+                    EXPECT_EQ(Messages(), asked);
+                    const bool cancelled = edits && answer == Gui::ResultCancel;
+                    ASSERT_EQ(closed, !cancelled);
+                    if (cancelled) {
+                        EXPECT_TRUE(Same(Shown(lines), shown));
+                        EXPECT_TRUE(Window().Controller().IsProjectEdited());
+                        EXPECT_EQ(fs::exists(file) ? TestSupport::ReadFile(file) : std::string(), fileBefore);
+                        EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), projectBefore);
+                        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo};
+                        ASSERT_TRUE(CloseWindow());
+                    }
+                    form.reset();
+                    const bool yes = edits && answer == Gui::ResultYes;
+                    // What the project now is.
+                    const Geometry& expected = yes ? shown : (state == State::Unsaved || obn ? original : edited);
+                    if (lines) {
+                        EXPECT_TRUE(Same(FileNodes(true), expected));
+                    } else if (obn) {
+                        EXPECT_EQ(SavedKey("OBN", "source_polygon"), yes ? "1" : "0");
+                        if (yes)
+                            EXPECT_TRUE(Same(FileNodes(false), expected));
+                    } else {
+                        // The file keeps what was last saved into it, the .db what the window showed.
+                        EXPECT_TRUE(Same(FileNodes(false), state == State::Unsaved ? original : edited));
+                        EXPECT_TRUE(Same(StoredPolygon(), expected)) << Text(StoredPolygon()) << " / " << Text(expected);
+                    }
+                    if (cancelled)
+                        continue;
+                    // The next run computes from it, and its report, its .db and the window reopened agree.
+                    RunTestSupport::ChildRun::Options options;
+                    options.environment = {{"TMPDIR", PathOf("")}};
+                    RunTestSupport::ChildRun batch(ProjectPath(), PathOf("batch.log"), options);
+                    ASSERT_EQ(batch.Wait(), Gui::ExitCode::Success) << batch.errorText << batch.Log();
+                    const std::string report = ReportText();
+                    EXPECT_EQ(ReportNumber(report, "Number of sail lines:"), StoredSailLines());
+                    if (!lines)
+                        EXPECT_TRUE(Same(ReportPolygon(report), expected));
+                    StartOn(ProjectPath());
+                    ASSERT_TRUE(WaitForRun());
+                    EXPECT_TRUE(Same(Shown(lines), expected));
+                    if (lines)
+                        EXPECT_NEAR(ReportNumber(report, "Total sail length grid:"),
+                                    Model().sailLineTotalGridLength / 1000.0, 1e-5);
+                    EXPECT_FALSE(Window().Controller().IsProjectEdited());
+                    ASSERT_TRUE(CloseWindow());
+                    form.reset();
+                }
 }
 
 }  // namespace

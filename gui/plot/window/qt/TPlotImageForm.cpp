@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QStatusBar>
@@ -614,6 +615,20 @@ void TPlotImageForm::resizeEvent(QResizeEvent* event)
     // plot's least width.
     if (isVisible() && m_OptionsPanel->width() > LayersRoom())
         SetOptionsPanelWidth(LayersRoom());
+}
+
+void TPlotImageForm::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Z, wherever in the window no box took it for its own text, acts as the Undo
+    // button while that is usable.
+    if (event->matches(QKeySequence::Undo)) {
+        QToolButton* button = ToolButton(PlotToolButton::UndoEdit);
+        if (button != nullptr && button->isVisibleTo(this) && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TPlotImageForm::closeEvent(QCloseEvent* event)
