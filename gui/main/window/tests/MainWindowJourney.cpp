@@ -502,6 +502,18 @@ std::string MainWindowJourney::CopyWithOneSourceAndOneStreamer(
     return path;
 }
 
+Gui::TPlotImageForm& MainWindowJourney::ShowPlotWindow()
+{
+    Gui::TPlotImageForm* plot = Window().PlotWindow();
+    EXPECT_NE(plot, nullptr);
+    plot->resize(960, 700);
+    plot->show();
+    plot->raise();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
+    Wait(50);
+    return *plot;
+}
+
 void MainWindowJourney::MoveNodeByDialog(Gui::TPlotImageForm& plot, double e, double n, const QString& type,
                                          const QString& first, const QString& second)
 {

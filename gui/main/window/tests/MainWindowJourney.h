@@ -143,6 +143,8 @@ protected:
     static void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text);
     // Two sources 50 m apart on the Vessel page.
     void EnterTwoSources();
+    // The plot window shown at 960 by 700 pixels, raised and exposed.
+    Gui::TPlotImageForm& ShowPlotWindow();
     // A right click with the plot's Move Node down on the world point: the Move Node
     // dialog, given the item of its type ("Delta E, N", ...) and the two values, answered
     // with OK. The automatic run after the edit has ended on return.

@@ -44,17 +44,7 @@ namespace fs = std::filesystem;
 
 class PlotEditsJourneyTest : public Journey::MainWindowJourney {
 protected:
-    Gui::TPlotImageForm& ShowThePlot()
-    {
-        Gui::TPlotImageForm* plot = Window().PlotWindow();
-        EXPECT_NE(plot, nullptr);
-        plot->resize(960, 700);
-        plot->show();
-        plot->raise();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
-        Wait(50);
-        return *plot;
-    }
+    Gui::TPlotImageForm& ShowThePlot() { return ShowPlotWindow(); }
     fs::path Folder() const { return fs::path(ProjectPath()).parent_path(); }
     const Domain::ModuleData& Model() { return Window().Controller().GetModel(); }
     QToolButton* Undo(Gui::TPlotImageForm& plot) { return plot.ToolButton(Gui::PlotToolButton::UndoEdit); }
@@ -266,6 +256,31 @@ TEST_F(PlotEditsJourneyTest, AnOBNSourcePolygonSavedWithSaveFileStaysTheProjects
     EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveEditedProjectText});
     EXPECT_EQ(SavedKey("OBN", "source_polygon"), "1");
     EXPECT_EQ(fs::path(SavedKey("OBN", "poly_file")).filename(), "source_polygon.csv");
+}
+
+// The project's Save keeps a moved source polygon as the run's save does: into its file,
+// which the project then reads; reopened, the window shows the moved node.
+TEST_F(PlotEditsJourneyTest, SaveKeepsAMovedOBNSourcePolygonAsTheRunsSaveDoes)
+{
+    Start("obn");
+    Gui::TPlotImageForm& plot = ShowThePlot();
+    const poly_node_struct node = Model().surveyPolygon.nodes.at(0);
+    MoveNodeByDialog(plot, node.E, node.N, "Delta E, N", "60", "47");
+    const fs::path file = Folder() / "Input/source_polygon.csv";
+    prompter.saveAnswers = {file.string()};
+    ASSERT_TRUE(ChooseMenu({"File", "Save"}));
+    Wait(20);
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(SavedKey("OBN", "source_polygon"), "1");
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_NEAR(Model().surveyPolygon.nodes.at(0).E, node.E + 60.0, 0.001);
+    EXPECT_FALSE(Window().Controller().IsProjectEdited());
+    prompter.messages.clear();
+    Restart();
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_NEAR(Model().surveyPolygon.nodes.at(0).E, node.E + 60.0, 0.001);
+    EXPECT_NEAR(Model().surveyPolygon.nodes.at(0).N, node.N + 47.0, 0.001);
 }
 
 // survey3d: Move Node, Run, Move Node, Exit with Yes, reopen: the run's files are out of date.
