@@ -288,8 +288,7 @@ bool MainFormController::SaveInputFiles()
     bool written = true;
     if (model->IsPolygonChanged(model->surveyPolygon)) {
         if (project.IsNodeSurvey()) {
-            // Settings it changes are saved with the project, as a chosen polygon file's name is;
-            // the setup frame shows them (the main window refreshes its file names after).
+            // Settings it changes are saved with the project, as a chosen polygon file's name is.
             bool settingsChanged = false;
             written = SaveEditedSourcePolygon(settingsChanged);
         } else {

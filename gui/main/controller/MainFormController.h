@@ -38,12 +38,10 @@ class UserManager;
 
 namespace Gui {
 
-struct OnlineServicesDialogParms;
-
-
 class MainFormDialogs;
 class MainFormView;
 struct ImportP6Options;
+struct OnlineServicesDialogParms;
 
 // What the commands that need a project say while none is open.
 inline constexpr const char* NoProjectText = "Open or create a project first";

@@ -24,7 +24,6 @@ namespace Gui {
 struct ImportP6Options;
 struct SettingsFormValues;
 
-// What the online services dialog is given.
 // What becomes of the project's unsaved edits before Compress Current Project packs it.
 enum class CompressPreparation {
     Pack,            // nothing unsaved, or saved now (Yes): the files hold the project as it is
@@ -32,6 +31,7 @@ enum class CompressPreparation {
     Cancel,          // nothing packed
 };
 
+// What the online services dialog is given.
 struct OnlineServicesDialogParms {
     std::string ProjectName;                   // the project file name without extension
     std::vector<std::string> ProjectFileList;  // the project file and its geodetic file

@@ -591,10 +591,11 @@ void MainFormController::StorePolygonEdits()
 {
     Domain::KorvatelProject& project = model->project;
     // Not what the last run used: its files are out of date until the next run, also
-    // after a restart, so the project file is stamped with the change.
+    // after a restart, so the project file is stamped with the change. A project never
+    // run has no run's files to mark, and its file stays as it is.
     const bool changed = model->ArePolygonsChanged();
     model->SaveInputPolygons();
-    if (!changed)
+    if (!changed || project.preplot_last_run_date <= 0.0)
         return;
     project.parms_changed_date = App::Now();
     Domain::KorvatelProjectManager manager;

@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
-#include <QKeyEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QStatusBar>
