@@ -283,23 +283,41 @@ TEST_F(PlotEditsJourneyTest, SaveKeepsAMovedOBNSourcePolygonAsTheRunsSaveDoes)
     EXPECT_NEAR(Model().surveyPolygon.nodes.at(0).N, node.N + 47.0, 0.001);
 }
 
-// survey3d: Move Node, Run, Move Node, Exit with Yes, reopen: the run's files are out of date.
+// survey3d (and corridor): Move Node, Run, Move Node, the edit stored (Exit with Yes, or
+// File > Save and Exit), reopen: the window does not show the run's files as current.
 TEST_F(PlotEditsJourneyTest, APolygonEditStoredAfterARunLeavesTheRunsFilesOutOfDate)
 {
-    Start("survey3d");
-    Gui::TPlotImageForm& plot = ShowThePlot();
-    const poly_node_struct node = Model().surveyPolygon.nodes.at(0);
-    MoveNodeByDialog(plot, node.E, node.N, "Delta E, N", "60", "47");
-    prompter.messageAnswers = {Gui::ResultOk};
-    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
-    ASSERT_TRUE(MarkShown());
-    MoveNodeByDialog(plot, node.E + 60.0, node.N + 47.0, "Delta E, N", "40", "0");
-    EXPECT_FALSE(MarkShown());
-    prompter.messageAnswers = {Gui::ResultYes};
-    Restart();
-    ASSERT_TRUE(WaitForRun());
-    EXPECT_FALSE(MarkShown());
-    EXPECT_FALSE(Project().parms_changed_date < Project().preplot_last_run_date);
+    for (const std::string example : {"survey3d", "corridor"})
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(example + (saved ? ", File > Save" : ", Exit with Yes"));
+            Start(example, example + (saved ? "-saved" : "-yes"));
+            Gui::TPlotImageForm& plot = ShowThePlot();
+            const poly_node_struct node = Model().surveyPolygon.nodes.at(0);
+            MoveNodeByDialog(plot, node.E, node.N, "Delta E, N", "60", "47");
+            prompter.messageAnswers = {Gui::ResultOk};
+            ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+            ASSERT_TRUE(MarkShown());
+            MoveNodeByDialog(plot, node.E + 60.0, node.N + 47.0, "Delta E, N", "40", "0");
+            EXPECT_FALSE(MarkShown());
+            if (saved)
+                ASSERT_TRUE(ChooseMenu({"File", "Save"}));
+            prompter.messages.clear();
+            prompter.messageAnswers = {Gui::ResultYes};
+            Restart();
+            EXPECT_EQ(Messages(), saved ? std::vector<std::string>{}
+                                        : std::vector<std::string>{Gui::SaveEditedProjectText});
+            ASSERT_TRUE(WaitForRun());
+            EXPECT_NEAR(Model().surveyPolygon.nodes.at(0).E, node.E + 100.0, 0.01);
+            EXPECT_FALSE(MarkShown());
+            EXPECT_FALSE(Project().parms_changed_date < Project().preplot_last_run_date);
+            // Until a run succeeds (the final version's files written over: Yes).
+            prompter.messages.clear();
+            prompter.messageAnswers = {Gui::ResultYes, Gui::ResultOk};
+            ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText() << testing::PrintToString(Messages());
+            EXPECT_TRUE(MarkShown());
+            ASSERT_TRUE(CloseWindow());
+            form.reset();
+        }
 }
 
 // survey3d with its polygon file moved 1,200 km south, opened and run: the bin grid's
