@@ -1388,6 +1388,7 @@ const std::vector<Screenshot>& Screenshots()
         {"plot-window-3d", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_SURVEY3D"); }},
         {"plot-window-380x520", [] { return std::make_unique<SizedPlotWindowPicture>(380, 520); }},
         {"plot-window-870x600", [] { return std::make_unique<SizedPlotWindowPicture>(870, 600); }},
+        {"plot-window-700x600", [] { return std::make_unique<SizedPlotWindowPicture>(700, 600); }},
         {"plot-window-2278-1000x650",
          [] { return std::make_unique<SizedPlotWindowPicture>(1000, 650, "KORVATEL_SCREENSHOT_TX2278"); }},
         {"plot-window-2278-380x520",

@@ -294,6 +294,17 @@ void EnteredLines::KeepForUndo()
     canUndo = true;
 }
 
+bool EnteredLines::IsShownReversed(const std::vector<WaypointRef>& shown)
+{
+    // The first two nodes found on one entered line tell its order.
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i].IsFound() && shown[j].IsFound() && shown[i].line == shown[j].line &&
+                shown[i].waypoint != shown[j].waypoint)
+                return shown[j].waypoint < shown[i].waypoint;
+    return false;
+}
+
 void EnteredLines::CarryEdit(const PreplotLine* before, const PreplotLine* after, double tolerance)
 {
     if (!set || (before == nullptr && after == nullptr))
@@ -330,13 +341,17 @@ void EnteredLines::CarryEdit(const PreplotLine* before, const PreplotLine* after
             std::size_t d = 0;
             while (d < was.size() && !differs(now[d], was[d]))
                 ++d;
-            // After the waypoint of the node before, else before that of the node after.
+            // Between the waypoints of the nodes before and after: after the one before
+            // in the file's order, which is the shown order reversed when the run turned
+            // the line (written south-bound, shown north-bound), else before the one after.
             const WaypointRef previous = d > 0 ? from[d - 1] : WaypointRef();
             const WaypointRef next = d < from.size() ? from[d] : WaypointRef();
+            const bool reversed = IsShownReversed(from);
             const WaypointRef& anchor = previous.IsFound() ? previous : next;
             if (anchor.IsFound()) {
                 std::vector<EnteredWaypoint>& waypoints = lines[anchor.line].waypoints;
-                const int at = previous.IsFound() ? anchor.waypoint + 1 : anchor.waypoint;
+                const bool after = previous.IsFound() != reversed;
+                const int at = after ? anchor.waypoint + 1 : anchor.waypoint;
                 waypoints.insert(waypoints.begin() + at, NewWaypoint(now[d].E, now[d].N));
             }
         } else if (now.size() + 1 == was.size()) {

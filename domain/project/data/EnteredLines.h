@@ -111,6 +111,8 @@ private:
         bool IsFound() const { return line >= 0; }
     };
     WaypointRef FindWaypoint(int num, double E, double N, double tolerance) const;
+    // Whether the shown line's nodes (their waypoints, in the shown order) run against the file's order.
+    static bool IsShownReversed(const std::vector<WaypointRef>& shown);
     // The state before an edit kept, the new waypoints of the edit given keys.
     void KeepForUndo();
     EnteredWaypoint NewWaypoint(double E, double N) { return EnteredWaypoint{E, N, 0, E, N, {}, nextKey++}; }

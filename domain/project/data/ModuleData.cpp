@@ -29,6 +29,9 @@ DB::SQLWhere SegmentFilter(int lineId)
     return DB::SQLWhere("where preplot_line_id=? order by idx", {std::int64_t{lineId}});
 }
 
+// Half a centimetre: the least decimals a polygon file is written with are two.
+constexpr double WrittenDecimalsTolerance = 0.005;
+
 void SplitByDirection(const std::vector<PreplotLine>& source, std::vector<PreplotLine>& forward,
                       std::vector<PreplotLine>& reversed)
 {
@@ -193,7 +196,16 @@ bool ModuleData::SameEditedInputs(const EditedInputs& before, const EditedInputs
     // A polygon as its file holds it is that file's, read back to whatever
     // decimals it was written with; an edited one is the same only with its nodes.
     const auto samePolygon = [&sameNodes](const EditedInputs::Polygon& x, const EditedInputs::Polygon& y) {
-        return x.file == y.file && x.stamp == y.stamp && (x.asFileHolds || sameNodes(x.nodes, y.nodes));
+        if (x.file == y.file)
+            return x.stamp == y.stamp && (x.asFileHolds || sameNodes(x.nodes, y.nodes));
+        // The file the nodes shown were just written to, now the project's (an OBN source
+        // polygon saved switches the project to it): the same nodes, to the file's decimals.
+        return x.asFileHolds && y.asFileHolds && x.stamp.IsKnown() && x.stamp == y.stamp &&
+               std::equal(x.nodes.begin(), x.nodes.end(), y.nodes.begin(), y.nodes.end(),
+                          [](const poly_node_struct& a, const poly_node_struct& b) {
+                              return std::fabs(a.E - b.E) < WrittenDecimalsTolerance &&
+                                     std::fabs(a.N - b.N) < WrittenDecimalsTolerance;
+                          });
     };
     return std::equal(before.polygons.begin(), before.polygons.end(), after.polygons.begin(), after.polygons.end(),
                       samePolygon) &&

@@ -222,6 +222,8 @@ bool MainFormController::SaveEditedSourcePolygon(bool& settingsChanged)
         return false;
     obn.source_polygon = Domain::SourcePolygonMode::FromFile;
     settingsChanged = obn.source_polygon != before.source_polygon || obn.poly_file != before.poly_file;
+    // The project now reads another source polygon than the last run did.
+    model->project.parms_changed_date = App::Now();
     return true;
 }
 
@@ -338,6 +340,16 @@ void MainFormController::OpenTemplateManager()
     dialogs->ShowTemplateManager(model->project, templatesFolder, *this);
 }
 
+void MainFormController::FillProjectFileLists(OnlineServicesDialogParms& parms) const
+{
+    const Domain::ProjectFiles files = model->project.GetProjectFiles();
+    parms.ProjectName = files.name;
+    parms.ProjectFileList = files.project_files;
+    parms.InputFileList = files.input_files;
+    parms.OutputFileList = files.output_files;
+    parms.DatabasePath = files.db_path;
+}
+
 void MainFormController::OpenOnlineServices()
 {
     if (dialogs == nullptr)
@@ -350,15 +362,19 @@ void MainFormController::OpenOnlineServices()
         parms.ProjectsFolder = settings->settings.MasterProjectsDir;
     }
     if (!project.path.empty()) {
-        const Domain::ProjectFiles files = project.GetProjectFiles();
-        parms.ProjectName = files.name;
-        parms.ProjectFileList = files.project_files;
-        parms.InputFileList = files.input_files;
-        parms.OutputFileList = files.output_files;
-        parms.DatabasePath = files.db_path;
+        FillProjectFileLists(parms);
         parms.UploadFolder = project.GetUploadDir();
         Domain::KorvatelProjectManager manager;
         parms.OutputFolders = manager.GetVersionOutputDirs(project);
+        // The archive holds the files: edits not in them are asked about first, as closing asks.
+        parms.PrepareProject = [this](OnlineServicesDialogParms& packed) {
+            if (!IsProjectEdited())
+                return CompressPreparation::Pack;
+            if (!QuerySaveProject(true))
+                return CompressPreparation::Cancel;
+            FillProjectFileLists(packed);
+            return IsProjectEdited() ? CompressPreparation::PackSavedFiles : CompressPreparation::Pack;
+        };
     }
     const OnlineServicesDialogResult result = dialogs->ShowOnlineServices(parms);
     {

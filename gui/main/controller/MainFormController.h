@@ -41,6 +41,7 @@ namespace Gui {
 class MainFormDialogs;
 class MainFormView;
 struct ImportP6Options;
+struct OnlineServicesDialogParms;
 
 // What the commands that need a project say while none is open.
 inline constexpr const char* NoProjectText = "Open or create a project first";
@@ -344,6 +345,14 @@ private:
     // then reads its source polygon from; settingsChanged tells whether that
     // changed the project's source polygon mode or file. False when not written.
     bool SaveEditedSourcePolygon(bool& settingsChanged);
+    // Whether the parameters differ from the stored project's by more than what the
+    // program works out for itself (an automatic bin grid origin).
+    bool AreParametersEdited(const Domain::KorvatelProject& stored) const;
+    // The survey and exclusion polygons into the preplot database; an edit the last run
+    // did not use stamps the project file's change date.
+    void StorePolygonEdits();
+    // The online services dialog's lists of the project's files, as the project names them now.
+    void FillProjectFileLists(OnlineServicesDialogParms& parms) const;
     // The polygon into the file of parms; parms then replace the stored ones.
     bool WritePolygonFile(Domain::ExdatParms& stored, const Domain::ExdatParms& parms,
                           Domain::PreplotPolygon& polygon);

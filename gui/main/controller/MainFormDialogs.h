@@ -24,6 +24,13 @@ namespace Gui {
 struct ImportP6Options;
 struct SettingsFormValues;
 
+// What becomes of the project's unsaved edits before Compress Current Project packs it.
+enum class CompressPreparation {
+    Pack,            // nothing unsaved, or saved now (Yes): the files hold the project as it is
+    PackSavedFiles,  // left unsaved (No): the files hold the project as last saved
+    Cancel,          // nothing packed
+};
+
 // What the online services dialog is given.
 struct OnlineServicesDialogParms {
     std::string ProjectName;                   // the project file name without extension
@@ -35,6 +42,9 @@ struct OnlineServicesDialogParms {
     std::string UploadFolder;                  // the project's Upload folder
     std::string ProjectsFolder;                // the folder for projects
     std::vector<std::string> OutputFolders;    // the output folder of every version
+    // Asked before the project is packed, as closing asks of its unsaved edits; it gives
+    // the lists again (a save can name other files). Unset: nothing to ask.
+    std::function<CompressPreparation(OnlineServicesDialogParms&)> PrepareProject;
 };
 
 // What the online services dialog answers when it closes.

@@ -79,7 +79,7 @@ bool MainFormController::SaveBeforeRun()
     // derives again from what the file says.
     constexpr double Millisecond = 1.0 / 86400000.0;
     const bool parametersEdited =
-        std::fabs(project.parms_changed_date - stored.parms_changed_date) > Millisecond && project.Differs(stored);
+        std::fabs(project.parms_changed_date - stored.parms_changed_date) > Millisecond && AreParametersEdited(stored);
     if (!parametersEdited && !model->ArePolygonsChanged() && !linesEdited)
         return true;
     // Lines edited on the plot go to the line file the project then reads (the

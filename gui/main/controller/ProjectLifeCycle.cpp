@@ -3,6 +3,7 @@
 
 #include "gui/main/controller/MainFormController.h"
 
+#include "app/DateTime.h"
 #include "app/FileLock.h"
 #include "app/FileUtils.h"
 #include "app/IniSettings.h"
@@ -17,6 +18,7 @@
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectEnums.h"
 #include "domain/project/model/ProjectFolderCopy.h"
 #include "domain/project/model/ProjectSection.h"
 #include "gui/common/Prompter.h"
@@ -288,6 +290,17 @@ bool MainFormController::SaveProject()
         return false;
     }
     Domain::KorvatelProject& project = model->project;
+    // A moved OBN source polygon goes to its file, which the project then reads, as a run's save does.
+    if (project.IsNodeSurvey() && model->IsPolygonChanged(model->surveyPolygon)) {
+        bool sourceSettingsChanged = false;
+        if (!SaveEditedSourcePolygon(sourceSettingsChanged))
+            return false;
+        if (sourceSettingsChanged && view != nullptr)
+            view->Refresh();
+    }
+    // Polygons stored now that differ from those the last run used leave its files out of date.
+    if (model->ArePolygonsChanged())
+        project.parms_changed_date = App::Now();
     Domain::ChangeManager changeLog(project.GetPreplotDBPath());
     Domain::ProjectChange changes;
     if (!changeLog.TakeChanges(project, changes))
@@ -554,7 +567,7 @@ bool MainFormController::QuerySaveProject(bool compareParameters)
     bool answer = true;
     if (project.Is2DGeometry() && model->IsEdited() && !SaveEditedLines(answer))
         return answer;
-    const bool parametersChanged = compareParameters && project.Differs(stored);
+    const bool parametersChanged = compareParameters && AreParametersEdited(stored);
     bool saved = false;
     if (parametersChanged || polygonsChanged) {
         const int choice = ShowWarning(SaveEditedProjectText, ButtonsYesNoCancel);
@@ -573,7 +586,7 @@ bool MainFormController::QuerySaveProject(bool compareParameters)
                 if (!SaveProject())
                     return false;
             } else {
-                model->SaveInputPolygons();
+                StorePolygonEdits();
             }
         }
     }
@@ -647,7 +660,41 @@ bool MainFormController::IsProjectEdited()
     Domain::KorvatelProject stored;
     Domain::KorvatelProjectManager manager;
     (void)manager.ReadProject(project.path, stored);
-    return project.Differs(stored);
+    return AreParametersEdited(stored);
+}
+
+bool MainFormController::AreParametersEdited(const Domain::KorvatelProject& stored) const
+{
+    // A bin grid origin the program works out for itself (the automatic definition
+    // takes it from the survey polygon at every load) is no edit of the user's: a
+    // survey moved far gets another one, which the project file never needs.
+    Domain::KorvatelProject compared = stored;
+    ::BinGridParms& grid = compared.bin_grid;
+    const ::BinGridParms& shown = model->project.bin_grid;
+    if (grid.definition_source == Domain::BinGridDefinitionSource::Auto &&
+        shown.definition_source == Domain::BinGridDefinitionSource::Auto) {
+        grid.origin_E = shown.origin_E;
+        grid.origin_N = shown.origin_N;
+        grid.origin_lat = shown.origin_lat;
+        grid.origin_lon = shown.origin_lon;
+    }
+    return model->project.Differs(compared);
+}
+
+void MainFormController::StorePolygonEdits()
+{
+    Domain::KorvatelProject& project = model->project;
+    // Not what the last run used: its files are out of date until the next run, also
+    // after a restart, so the project file is stamped with the change. A project never
+    // run has no run's files to mark, and its file stays as it is.
+    const bool changed = model->ArePolygonsChanged();
+    model->SaveInputPolygons();
+    if (!changed || project.preplot_last_run_date <= 0.0)
+        return;
+    project.parms_changed_date = App::Now();
+    Domain::KorvatelProjectManager manager;
+    if (!manager.WriteVersionDates(project))
+        ShowError(manager.GetErrorText());
 }
 
 std::vector<int> MainFormController::GetVersions()

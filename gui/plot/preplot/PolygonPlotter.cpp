@@ -66,7 +66,8 @@ void PolygonPlotter::Draw()
     // Both in the polygon colour: the receiver outline dashed, the source outline wide
     // enough to stand out over the sail lines that fill it.
     drawRow(Name::ReceiverPolygon, polygonColour, Model->obnPolygon, false, Outline::Dashed);
-    drawRow(Name::SourcePolygon, polygonColour, Model->surveyPolygon, false, Outline::Wide);
+    // The source polygon as it is being edited: its nodes, not those it was computed or read with.
+    drawRow(Name::SourcePolygon, polygonColour, Model->surveyPolygon, true, Outline::Wide);
     if (IsLayerVisible(Name::OBNNodes))
         for (const poly_node_struct& node : Model->obnNodes)
             DrawCircle(node.E, node.N, OBNNodeRadius);

@@ -723,6 +723,8 @@ void PlotImageFormController::TellPreplotEdited(unsigned before)
 
 void PlotImageFormController::PreplotChanged()
 {
+    // A hint of a node the edit moved or removed names it no more: the next move shows its own.
+    m_View.HideHint();
     if (m_Observer)
         m_Observer->PreplotEdited();
     ShowUndoState();

@@ -135,6 +135,10 @@ TEST_F(EnteredLinesTest, EditsOfTheComputedLinesMoveAddAndDeleteOnlyTheirWaypoin
     PreplotLine added2004 =
         Line(2004, "2004", {{491750.0, 5730000.0}, {491700.0, 5730500.0}, {491750.0, 5731000.0}, {491849.504, 5731995.037}});
     PreplotLine deleted2004 = Line(2004, "2004", {{491750.0, 5730000.0}, {491849.504, 5731995.037}});
+    // Line 2001 as a run that turned it shows it (the file has it north-bound).
+    const PreplotLine reversed2001 = Line(2001, "2001", {{490250.0, 5732000.0}, {490250.0, 5730000.0}});
+    const PreplotLine added2001 =
+        Line(2001, "2001", {{490250.0, 5732000.0}, {490300.0, 5731000.0}, {490250.0, 5730000.0}});
     PreplotLine movedCut = Computed2002B;
     movedCut.segments[0].N1 = 5731200.0;
     const PreplotLine newLine = Line(2005, "2005", {{492000.0, 5730000.0}, {492000.0, 5731000.5}});
@@ -148,6 +152,11 @@ TEST_F(EnteredLinesTest, EditsOfTheComputedLinesMoveAddAndDeleteOnlyTheirWaypoin
          [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2004, &added2004, 37.5); },
          "name,sp,x,y\n2001,,490250.00,5730000.00\n2001,,490250.00,5732010.00\n2002,,490750.00,5730000.00\r\n"
          "2002,,490750.00,5732010.00\n2004,,491750.00,5730000.00\n2004,,491700.00,5730500.00\n"
+         "2004,,491750.00,5731000.00\n2004,,491850.00,5732000.00\n"},
+        {"a node added to 2001, which the run turned: between its two waypoints",
+         [&](Domain::EnteredLines& lines) { lines.CarryEdit(&reversed2001, &added2001, 37.5); },
+         "name,sp,x,y\n2001,,490250.00,5730000.00\n2001,,490300.00,5731000.00\n2001,,490250.00,5732010.00\n"
+         "2002,,490750.00,5730000.00\r\n2002,,490750.00,5732010.00\n2004,,491750.00,5730000.00\n"
          "2004,,491750.00,5731000.00\n2004,,491850.00,5732000.00\n"},
         {"the middle node of 2004 deleted",
          [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2004, &deleted2004, 37.5); },

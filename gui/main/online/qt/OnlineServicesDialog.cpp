@@ -272,12 +272,17 @@ void TOnlineServicesDialog::CancelUncompressButtonClick()
 
 void TOnlineServicesDialog::CompressProjectButtonClick()
 {
-    const TWaitCursor wait;
     const std::string company = GetCompanyName();
     if (company.empty()) {
         ShowWarning("Please enter a company name.");
         return;
     }
+    // The project's unsaved edits asked about first (Yes saves them), without the hourglass.
+    const CompressPreparation prepared =
+        m_Parms.PrepareProject ? m_Parms.PrepareProject(m_Parms) : CompressPreparation::Pack;
+    if (prepared == CompressPreparation::Cancel)
+        return;
+    const TWaitCursor wait;
     if (!EnsureFolderExists(m_Parms.UploadFolder)) {
         ShowWarning("Unable to create upload directory:\n\n" + m_Parms.UploadFolder);
         return;
@@ -288,6 +293,8 @@ void TOnlineServicesDialog::CompressProjectButtonClick()
     m_Logger->Write(Separator);
     m_Logger->Write("");
     m_Logger->Write("Compressing project file to zip file:\n    " + archive);
+    if (prepared == CompressPreparation::PackSavedFiles)
+        m_Logger->Write(UnsavedEditsLeftOutText);
 
     ProjectPackList files;
     files.ProjectFiles = m_Parms.ProjectFileList;

@@ -31,6 +31,10 @@ class ProgressBarMediator;
 class QtPasswordAsker;
 class TLogViewFrame;
 
+// Logged when Compress Current Project packs the saved files over edits left unsaved (No).
+inline constexpr const char* UnsavedEditsLeftOutText =
+    "The project's unsaved edits are not in the zip file: it holds the project as last saved.";
+
 class TOnlineServicesDialog : public QDialog, public App::ZlibObserver, public App::FTPObserver {
 public:
     // Makes the upload client; the program's is App::FTP::CreateForAccount(1, observer).

@@ -358,7 +358,16 @@ void TProjectSetupFrame::EndSegmentDirectionDefinition()
 
 void TProjectSetupFrame::RefreshPolygonFileNames()
 {
-    ForEachPage([](ProjectSetupPage& page) { page.RefreshPolygonFileNames(); });
+    // The Geometry page last: its refresh tells of the change, and the store that follows
+    // takes what every page shows (an OBN page still showing a computed source polygon
+    // put the mode back over the file a save had just switched the project to).
+    ProjectSetupPage* geometry = pages[Index(SetupPage::Geometry)].get();
+    ForEachPage([geometry](ProjectSetupPage& page) {
+        if (&page != geometry)
+            page.RefreshPolygonFileNames();
+    });
+    if (geometry != nullptr)
+        geometry->RefreshPolygonFileNames();
 }
 
 void TProjectSetupFrame::SurveyTypeChanged(int surveyType)

@@ -156,29 +156,6 @@ protected:
         Wait(20);
         EXPECT_TRUE(WaitForRun());
     }
-    // A right click with Move Node down on the world point: the Move Node dialog,
-    // given the item of its type and the two values, answered with OK.
-    void MoveNodeByDialog(double e, double n, const QString& type, const QString& first, const QString& second)
-    {
-        Gui::TPlotImageForm* plot = Plot();
-        bool shown = false;
-        QtTestSupport::WhenModal([&](QWidget* modal) {
-            auto* dialog = dynamic_cast<Gui::TMoveNodeDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            shown = true;
-            for (int item = 0; item < 3; ++item)
-                if (dialog->TypeButton(item)->text() == type)
-                    QTest::mouseClick(dialog->TypeButton(item), Qt::LeftButton, {}, QPoint(8, dialog->TypeButton(item)->height() / 2));
-            EXPECT_EQ(dialog->Parm1Label()->text(), type == "Delta E, N" ? "dE" : dialog->Parm1Label()->text());
-            Type(dialog->Parm1(), first);
-            Type(dialog->Parm2(), second);
-            QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-        });
-        QTest::mouseClick(plot->PlotFrame()->ImageWidget(), Qt::RightButton, {}, Journey::PlotPixel(*plot, e, n));
-        EXPECT_TRUE(shown);
-        Wait(20);
-        EXPECT_TRUE(WaitForRun());
-    }
     // The errors the window showed.
     std::vector<std::string> Errors() const
     {
@@ -604,7 +581,7 @@ TEST_F(LineFileJourneyTest, AClickWithMoveNodeMovesNothingAndADeltaMovesTheWaypo
     EXPECT_TRUE(plot->ToolButton(Gui::PlotToolButton::NodeMove)->isChecked());
     EXPECT_EQ(TestSupport::ReadFile(LineFile()), entered);
 
-    MoveNodeByDialog(end.E2, end.N2, "Delta E, N", "10", "0");
+    MoveNodeByDialog(*Plot(), end.E2, end.N2, "Delta E, N", "10", "0");
     EXPECT_TRUE(Window().Controller().GetModel().IsEdited());
     SaveFile(LineFile());
     std::vector<std::string> expected = EnteredLines;

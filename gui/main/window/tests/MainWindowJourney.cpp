@@ -18,6 +18,10 @@
 #include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
 #include "gui/plot/preplot/PreplotPlotReport.h"
 #include "gui/plot/qt/QtPlotSurfaceProvider.h"
+#include "gui/plot/window/qt/QtPlotImageFrame.h"
+#include "gui/plot/window/qt/TMoveNodeDialog.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
+#include "gui/main/window/tests/PlotDrags.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -496,6 +500,42 @@ std::string MainWindowJourney::CopyWithOneSourceAndOneStreamer(
             more(project);
     });
     return path;
+}
+
+Gui::TPlotImageForm& MainWindowJourney::ShowPlotWindow()
+{
+    Gui::TPlotImageForm* plot = Window().PlotWindow();
+    EXPECT_NE(plot, nullptr);
+    plot->resize(960, 700);
+    plot->show();
+    plot->raise();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
+    Wait(50);
+    return *plot;
+}
+
+void MainWindowJourney::MoveNodeByDialog(Gui::TPlotImageForm& plot, double e, double n, const QString& type,
+                                         const QString& first, const QString& second)
+{
+    if (!plot.ToolButton(Gui::PlotToolButton::NodeMove)->isChecked())
+        QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+    bool shown = false;
+    QtTestSupport::WhenModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<Gui::TMoveNodeDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        for (int item = 0; item < 3; ++item)
+            if (dialog->TypeButton(item)->text() == type)
+                QTest::mouseClick(dialog->TypeButton(item), Qt::LeftButton, {},
+                                  QPoint(8, dialog->TypeButton(item)->height() / 2));
+        Type(dialog->Parm1(), first);
+        Type(dialog->Parm2(), second);
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(plot.PlotFrame()->ImageWidget(), Qt::RightButton, {}, PlotPixel(plot, e, n));
+    EXPECT_TRUE(shown);
+    Wait(20);
+    EXPECT_TRUE(WaitForRun());
 }
 
 }  // namespace Journey

@@ -39,6 +39,10 @@ class QComboBox;
 class QLineEdit;
 class QTableWidget;
 
+namespace Gui {
+class TPlotImageForm;
+}
+
 namespace Journey {
 
 class MainWindowJourney : public ControllerTest::ControllerFixture {
@@ -139,6 +143,13 @@ protected:
     static void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text);
     // Two sources 50 m apart on the Vessel page.
     void EnterTwoSources();
+    // The plot window shown at 960 by 700 pixels, raised and exposed.
+    Gui::TPlotImageForm& ShowPlotWindow();
+    // A right click with the plot's Move Node down on the world point: the Move Node
+    // dialog, given the item of its type ("Delta E, N", ...) and the two values, answered
+    // with OK. The automatic run after the edit has ended on return.
+    void MoveNodeByDialog(Gui::TPlotImageForm& plot, double e, double n, const QString& type, const QString& first,
+                          const QString& second);
     // The Geometry page's button of the tool tip; null when none has it.
     QAbstractButton* GeometryButton(const QString& toolTip);
     // The Geometry page's button that chooses the survey polygon file.

@@ -37,17 +37,7 @@ const std::string MovedPolygon =
 
 class UndoButtonJourneyTest : public Journey::MainWindowJourney {
 protected:
-    Gui::TPlotImageForm& ShowThePlot()
-    {
-        Gui::TPlotImageForm* plot = Window().PlotWindow();
-        EXPECT_NE(plot, nullptr);
-        plot->resize(960, 700);
-        plot->show();
-        plot->raise();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
-        Wait(50);
-        return *plot;
-    }
+    Gui::TPlotImageForm& ShowThePlot() { return ShowPlotWindow(); }
     void SetAutoRefresh(bool on)
     {
         if (Window().Autorun->isChecked() != on)

@@ -560,6 +560,12 @@ TEST_F(PreplotPlottersTest, OBNNodesTakeTheLastVisiblePolygonColour)
     polygons.SetLayerVisible(Name::ReceiverPolygon, false);
     polygons.SetLayerVisible(Name::SurveyPolygon, true);
     EXPECT_EQ(Only(Plot(polygons), "MoveTo")[0], "MoveTo(250,750)");
+    // The source polygon as edited on the plot: its moved first node, not the one it was computed with.
+    polygons.SetLayerVisible(Name::SurveyPolygon, false);
+    polygons.SetLayerVisible(Name::SourcePolygon, true);
+    model.surveyPolygon.file_nodes = model.surveyPolygon.nodes;
+    model.surveyPolygon.nodes[0].E += 60.0;
+    EXPECT_EQ(Only(Plot(polygons), "MoveTo")[0], "MoveTo(210,850)");
 }
 
 TEST_F(PreplotPlottersTest, ColourChangeShowsAtTheNextRedrawOfTheSameLayers)

@@ -3,9 +3,10 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QStatusBar>
@@ -43,6 +44,7 @@ constexpr int ButtonsPanelHeight = 32;
 constexpr int PlotButtonsPanelWidth = 273;
 constexpr int StatusBarHeight = 19;
 constexpr int ToolButtonSide = 30;
+constexpr int OverflowButtonWidth = 22;
 // The plot between its rulers keeps this width where the layers' least width leaves it.
 constexpr int LeastPlotWidth = 80;
 
@@ -187,18 +189,36 @@ void TPlotImageForm::BuildPanels()
     custom->addStretch();
     buttonsLayout->addWidget(m_CustomButtonsPanel, 1);
     // A window narrower than its tool buttons (beside the main window on a small
-    // screen) scrolls them sideways rather than grow over the main window.
-    auto* buttonsScroll = new QScrollArea(plotPanel);
+    // screen, or at its 700 pixels there) keeps its width: the row shows the tools
+    // that fit and an overflow button at its right end holds the others.
+    m_ToolRow = Panel("ToolRow", plotPanel);
+    m_ToolRow->setFixedHeight(ButtonsPanelHeight);
+    auto* toolRow = LayoutOf<QHBoxLayout>(m_ToolRow);
+    auto* buttonsScroll = new QScrollArea(m_ToolRow);
     buttonsScroll->setObjectName("ButtonsScroll");
     buttonsScroll->setFrameShape(QFrame::NoFrame);
     buttonsScroll->setWidgetResizable(true);
     buttonsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    buttonsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    buttonsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     buttonsScroll->setWidget(buttons);
-    // Room for the scroll bar kept whether it shows or not: a row that grew and shrank
-    // with it would resize the plot's image under a drag.
-    buttonsScroll->setFixedHeight(ButtonsPanelHeight + buttonsScroll->horizontalScrollBar()->sizeHint().height());
-    plot->addWidget(buttonsScroll);
+    m_ToolRowButtons = buttons;
+    toolRow->addWidget(buttonsScroll, 1);
+    m_ToolsOverflow = new QToolButton(m_ToolRow);
+    m_ToolsOverflow->setObjectName("ToolsOverflowButton");
+    m_ToolsOverflow->setText(QString::fromUtf8("\u00BB"));
+    m_ToolsOverflow->setToolTip("More tools");
+    m_ToolsOverflow->setAutoRaise(true);
+    m_ToolsOverflow->setFixedSize(OverflowButtonWidth, ToolButtonSide);
+    m_ToolsOverflow->setPopupMode(QToolButton::InstantPopup);
+    auto* overflowMenu = new QMenu(m_ToolsOverflow);
+    overflowMenu->setObjectName("ToolsOverflowMenu");
+    connect(overflowMenu, &QMenu::aboutToShow, this, [this] { FillToolsOverflowMenu(); });
+    m_ToolsOverflow->setMenu(overflowMenu);
+    m_ToolsOverflow->hide();
+    toolRow->addWidget(m_ToolsOverflow);
+    plot->addWidget(m_ToolRow);
+    // The layers panel dragged wider narrows the row too.
+    m_ToolRow->installEventFilter(this);
     m_PlotImagePanel = Panel("PlotImagePanel", plotPanel);
     LayoutOf<QVBoxLayout>(m_PlotImagePanel, 0, 0, 10, 0);
     plot->addWidget(m_PlotImagePanel, 1);
@@ -234,6 +254,60 @@ void TPlotImageForm::SetUpToolButtons()
     }
     for (QWidget* panel : m_ToolPanels)
         static_cast<QHBoxLayout*>(panel->layout())->addStretch();
+    ScheduleToolsOverflow();
+}
+
+std::vector<PlotToolButton> TPlotImageForm::OverflowingTools() const
+{
+    // Of the tools the row shows, those whose right edge is beyond what the row leaves
+    // them: all of its width, or what the overflow button leaves once it must show.
+    std::vector<PlotToolButton> beyond;
+    if (m_ToolRow == nullptr)
+        return beyond;
+    for (const int room : {m_ToolRow->width(), m_ToolRow->width() - OverflowButtonWidth}) {
+        beyond.clear();
+        for (const PlotToolButtonInfo& info : PlotToolButtons) {
+            QToolButton* button = ToolButton(info.button);
+            if (button == nullptr || !button->isVisibleTo(m_ToolRowButtons))
+                continue;
+            const int right = button->mapTo(m_ToolRowButtons, QPoint(button->width(), 0)).x();
+            if (right > room)
+                beyond.push_back(info.button);
+        }
+        if (beyond.empty())
+            break;
+    }
+    return beyond;
+}
+
+void TPlotImageForm::ScheduleToolsOverflow()
+{
+    // After the layout that places the buttons.
+    QTimer::singleShot(0, this, [this] { UpdateToolsOverflow(); });
+}
+
+void TPlotImageForm::UpdateToolsOverflow()
+{
+    if (m_ToolsOverflow != nullptr)
+        m_ToolsOverflow->setVisible(!OverflowingTools().empty());
+}
+
+void TPlotImageForm::FillToolsOverflowMenu()
+{
+    QMenu* menu = m_ToolsOverflow->menu();
+    menu->clear();
+    for (const PlotToolButton id : OverflowingTools()) {
+        QToolButton* button = ToolButton(id);
+        QAction* action = menu->addAction(button->icon(), button->toolTip());
+        action->setCheckable(true);
+        action->setChecked(button->isChecked());
+        action->setEnabled(button->isEnabled());
+        // As a click on the button does: its press, then its click.
+        connect(action, &QAction::triggered, this, [this, id] {
+            m_Controller->ToolButtonMouseDown(id, false);
+            ToolButton(id)->click();
+        });
+    }
 }
 
 void TPlotImageForm::SetToolButtonDown(PlotToolButton button, bool down)
@@ -244,6 +318,7 @@ void TPlotImageForm::SetToolButtonDown(PlotToolButton button, bool down)
 void TPlotImageForm::SetToolButtonVisible(PlotToolButton button, bool visible)
 {
     ToolButton(button)->setVisible(visible);
+    ScheduleToolsOverflow();
 }
 
 void TPlotImageForm::SetToolButtonEnabled(PlotToolButton button, bool enabled)
@@ -254,6 +329,7 @@ void TPlotImageForm::SetToolButtonEnabled(PlotToolButton button, bool enabled)
 void TPlotImageForm::SetToolPanelVisible(PlotToolPanel panel, bool visible)
 {
     ToolPanel(panel)->setVisible(visible);
+    ScheduleToolsOverflow();
 }
 
 bool TPlotImageForm::RunMoveNodeDialog(int nodeNumber, Domain::PointShift& shift)
@@ -465,6 +541,7 @@ void TPlotImageForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_Controller->FormShow();
+    ScheduleToolsOverflow();
     // Once laid out, with the tree's style in place.
     QTimer::singleShot(0, this, [this] { FitLayersPanel(); });
 }
@@ -511,6 +588,8 @@ int TPlotImageForm::PlotPanelMargins() const
 bool TPlotImageForm::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_ToolRow && type == QEvent::Resize)
+        UpdateToolsOverflow();
     if ((type == QEvent::Show || type == QEvent::Resize) && m_Plot != nullptr && isVisible() &&
         (watched == m_Plot->ScalePanelWidget(PlotScalePanel::Left) ||
          watched == m_Plot->ScalePanelWidget(PlotScalePanel::Right))) {
@@ -530,11 +609,26 @@ bool TPlotImageForm::eventFilter(QObject* watched, QEvent* event)
 void TPlotImageForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    ScheduleToolsOverflow();
     // A resized window resizes the plot and the layers keep their width, unless
     // the window is narrowed (placed beside the main window, dragged) below the
     // plot's least width.
     if (isVisible() && m_OptionsPanel->width() > LayersRoom())
         SetOptionsPanelWidth(LayersRoom());
+}
+
+void TPlotImageForm::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Z, wherever in the window no box took it for its own text, acts as the Undo
+    // button while that is usable.
+    if (event->matches(QKeySequence::Undo)) {
+        QToolButton* button = ToolButton(PlotToolButton::UndoEdit);
+        if (button != nullptr && button->isVisibleTo(this) && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TPlotImageForm::closeEvent(QCloseEvent* event)

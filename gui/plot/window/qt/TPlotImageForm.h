@@ -54,6 +54,10 @@ public:
     // The panels of the editing tools, by their names ("EditButtonsPanel", ...).
     QWidget* CustomButtonsPanel() const { return m_CustomButtonsPanel; }
     QToolButton* ToolButton(PlotToolButton button) const { return m_ToolButtons[static_cast<int>(button)]; }
+    // The button at the tool row's right end whose menu holds the tools the row has no room
+    // for (shown only then), and those tools, left to right.
+    QToolButton* ToolsOverflowButton() const { return m_ToolsOverflow; }
+    std::vector<PlotToolButton> OverflowingTools() const;
     QWidget* ToolPanel(PlotToolPanel panel) const { return m_ToolPanels[static_cast<int>(panel)]; }
 
     // PlotImageFormView
@@ -105,11 +109,16 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildPanels();
     void FitLayersPanel();
+    // The overflow button shown when a tool is beyond the row's right edge; once laid out.
+    void UpdateToolsOverflow();
+    void ScheduleToolsOverflow();
+    void FillToolsOverflowMenu();
     // The layers panel's most width that leaves the plot its least.
     int LayersRoom() const;
     // The widths of the rulers left and right of the plot that show.
@@ -127,6 +136,9 @@ private:
     QWidget* m_PlotBookmarksPanel = nullptr;
     QWidget* m_PlotButtonsPanel = nullptr;
     QWidget* m_CustomButtonsPanel = nullptr;
+    QWidget* m_ToolRow = nullptr;
+    QWidget* m_ToolRowButtons = nullptr;
+    QToolButton* m_ToolsOverflow = nullptr;
     QWidget* m_ToolPanels[PlotToolPanelCount] = {};
     QToolButton* m_ToolButtons[PlotToolButtonCount] = {};
     QWidget* m_PlotImagePanel = nullptr;

@@ -445,10 +445,13 @@ TEST_F(PlotEditingToolsTest, DeleteNodeClickDeletesAndTellsOnlyAChange)
 {
     MakeSquare();
     model.surveyPolygon.nodes.push_back(poly_node_struct::Make(100, 500));
+    // The hint of the node under the cursor goes with it: the next move shows its own.
+    view.hint = "Node 5  100.000, 500.000";
     Tool(PlotToolButton::NodeDelete);
     Click(Gui::MouseButtonLeft, 110, 500);
     EXPECT_EQ(model.surveyPolygon.nodes.size(), 4u);
     EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
+    EXPECT_FALSE(view.hint);
     Tool(PlotToolButton::NodeDelete);
     Click(Gui::MouseButtonLeft, 200, 200);  // three nodes are the least a polygon keeps
     Tool(PlotToolButton::NodeDelete);

@@ -160,9 +160,14 @@ TEST_F(TProjectSetupFrameTest, PagesRunTheirStepsInTheFramesOrder)
         expected.push_back(step);
     EXPECT_EQ(log, expected);
 
+    // The Geometry page last: its refresh tells of the change, and the store that follows
+    // must find every other page showing the files (and modes) the project now has.
     log.clear();
     frame->RefreshPolygonFileNames();
-    EXPECT_EQ(log, steps("Refresh"));
+    std::vector<std::string> refreshed = steps("Refresh");
+    std::erase(refreshed, "Refresh Geometry");
+    refreshed.push_back("Refresh Geometry");
+    EXPECT_EQ(log, refreshed);
 
     log.clear();
     frame->SetMultiuserState(true, true, false);
