@@ -14,7 +14,9 @@ upload's file and closes the connection; restore-drop refuses as refuse-part
 and closes the connection right after renaming an earlier file back from aside
 (".previous"), before answering; refuse-restore refuses as refuse-part and
 never renames a file back from aside. --rename-delay waits before each rename
-is done and answered; --refuse-remove refuses every DELE. --hash offers a
+is done and answered; --refuse-remove refuses every DELE. --refuse-list
+refuses every listing (LIST, NLST, MLSD) and --list-delay waits before each;
+--refuse-mkdir refuses every MKD. --hash offers a
 file's CRC-32 (FEAT "HASH CRC32", OPTS HASH, HASH <file>, answered
 "213 CRC32 0-<size> <crc> <file>").
 """
@@ -96,6 +98,29 @@ def main():
                 self.close()
                 return
             return super().ftp_RNTO(path)
+
+        def listing(self, answer, path):
+            if args.refuse_list:
+                self.respond("550 Permission denied.")
+                return
+            if args.list_delay:
+                time.sleep(args.list_delay)
+            return answer(path)
+
+        def ftp_LIST(self, path):
+            return self.listing(super().ftp_LIST, path)
+
+        def ftp_NLST(self, path):
+            return self.listing(super().ftp_NLST, path)
+
+        def ftp_MLSD(self, path):
+            return self.listing(super().ftp_MLSD, path)
+
+        def ftp_MKD(self, path):
+            if args.refuse_mkdir:
+                self.respond("550 Permission denied.")
+                return
+            return super().ftp_MKD(path)
 
         def ftp_DELE(self, path):
             if args.refuse_remove:

@@ -49,6 +49,12 @@ def parse_arguments(description):
     parser.add_argument("--rename-delay", type=float, default=0.0)
     # Every removal of a file is refused.
     parser.add_argument("--refuse-remove", action="store_true")
+    # Every listing of a folder is refused (a drop box).
+    parser.add_argument("--refuse-list", action="store_true")
+    # Every listing of a folder waits this many seconds before it is answered.
+    parser.add_argument("--list-delay", type=float, default=0.0)
+    # Every folder to be made is refused.
+    parser.add_argument("--refuse-mkdir", action="store_true")
     # FTP: the server offers the CRC-32 of a file (FEAT "HASH CRC32", HASH).
     parser.add_argument("--hash", action="store_true")
     return parser.parse_args()

@@ -15,6 +15,8 @@ as refuse-part and closes the connection right after renaming an earlier file
 back from aside (".previous"), before answering; refuse-restore refuses as
 refuse-part and never renames a file back from aside. --rename-delay waits
 before each rename is done and answered; --refuse-remove refuses every removal.
+--refuse-list refuses every listing of a folder and --list-delay waits before
+each; --refuse-mkdir refuses every folder to be made.
 """
 import base64
 import hashlib
@@ -64,6 +66,9 @@ class Server(paramiko.SFTPServerInterface):
     rename_mode = "replace"
     rename_delay = 0.0
     refuse_remove = False
+    refuse_list = False
+    list_delay = 0.0
+    refuse_mkdir = False
 
     def __init__(self, server, *args, **kwargs):
         super().__init__(server, *args, **kwargs)
@@ -73,6 +78,10 @@ class Server(paramiko.SFTPServerInterface):
         return os.path.normpath("/" + path.lstrip("/"))
 
     def list_folder(self, path):
+        if Server.refuse_list:
+            return SFTP_PERMISSION_DENIED
+        if Server.list_delay:
+            time.sleep(Server.list_delay)
         local = Server.root.local(path)
         try:
             result = []
@@ -147,6 +156,8 @@ class Server(paramiko.SFTPServerInterface):
     posix_rename = rename
 
     def mkdir(self, path, attr):
+        if Server.refuse_mkdir:
+            return SFTP_PERMISSION_DENIED
         return self.change(os.mkdir, path)
 
     def rmdir(self, path):
@@ -198,6 +209,9 @@ def main():
     Server.rename_mode = args.rename
     Server.rename_delay = args.rename_delay
     Server.refuse_remove = args.refuse_remove
+    Server.refuse_list = args.refuse_list
+    Server.list_delay = args.list_delay
+    Server.refuse_mkdir = args.refuse_mkdir
     key = paramiko.ECDSAKey.generate(bits=256)
     fingerprint = base64.b64encode(hashlib.sha256(key.asbytes()).digest()).decode().rstrip("=")
 
