@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
-#include <thread>
 #include <cstdlib>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <random>
+#include <thread>
 
 namespace App {
 
@@ -526,7 +526,8 @@ CurlSession::Listing CurlSession::OtherPlacing(const std::string& name, const st
     return other.empty() ? Listing::None : Listing::Found;
 }
 
-CurlSession::Claim CurlSession::ClaimName(const std::string& name, const std::string& token)
+CurlSession::Claim CurlSession::ClaimName(const std::string& name, const std::string& token,
+                                          std::vector<std::string>& notes)
 {
     const std::string lock = LockName(name);
     const auto makeFolder = [this](const std::string& folder) {
@@ -541,13 +542,15 @@ CurlSession::Claim CurlSession::ClaimName(const std::string& name, const std::st
         const std::string probe = "." + name + "." + token + ".lock";
         if (!makeFolder(probe))
             return Claim::Unavailable;
-        (void)Quote({sftp_ ? "rmdir \"" + probe + "\"" : "RMD " + probe});
+        if (!Quote({sftp_ ? "rmdir \"" + probe + "\"" : "RMD " + probe}).Ok())
+            notes.push_back("the folder " + probe + " may be left on the server");
         const RemoteFile found = Stat(lock);
         if (SecondsSeen(SeenKey(lock), found.time) <= GetPlacingTimes().liveSeconds)
             return Claim::Taken;
-        // Left by an upload that ended while it was put in place: no longer under way.
+        // Left by an upload that ended while it was put in place: no longer under
+        // way. A server that will not remove it keeps no lock folder of use.
         if (!Quote({sftp_ ? "rmdir \"" + lock + "\"" : "RMD " + lock}).Ok())
-            return Claim::Taken;
+            return Claim::Unavailable;
         ForgetSeen(SeenKey(lock));
     }
     return Claim::Taken;
@@ -625,13 +628,15 @@ CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::
 {
     if (AbortAsked(size))
         return Withdraw(part, AbortedBeforePlacing(name, before.presence == Presence::Present));
-    const Claim claim = ClaimName(name, token);
-    if (claim == Claim::Taken)
-        return Withdraw(part, Refusal("another upload of " + name + " is being put in place on the server (" +
-                                      LockName(name) + "); this one was not placed"));
-    Result result = PlaceClaimed(part, name, size, token, before, claim);
+    std::vector<std::string> left;
+    const Claim claim = ClaimName(name, token, left);
+    Result result = claim == Claim::Taken
+        ? Withdraw(part, Refusal("another upload of " + name + " is being put in place on the server (" +
+                                 LockName(name) + "); this one was not placed"))
+        : PlaceClaimed(part, name, size, token, before, claim);
     if (claim == Claim::Claimed)
         ReleaseName(name, result.notes);
+    result.notes.insert(result.notes.end(), left.begin(), left.end());
     return result;
 }
 

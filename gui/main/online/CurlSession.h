@@ -185,8 +185,9 @@ private:
                          std::string& other);
     enum class Claim { Claimed, Taken, Unavailable };
     // The name's lock folder made for this upload; Taken when another upload
-    // holds it, Unavailable when the server makes no folder.
-    Claim ClaimName(const std::string& name, const std::string& token);
+    // holds it, Unavailable when the server makes no folder (or will not remove
+    // one left past its time). What it cannot remove of its own is noted.
+    Claim ClaimName(const std::string& name, const std::string& token, std::vector<std::string>& notes);
     // The lock folder removed again; what is left is noted.
     void ReleaseName(const std::string& name, std::vector<std::string>& notes);
     // The uploaded part under the name; see Upload.
