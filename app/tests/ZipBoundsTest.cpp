@@ -312,10 +312,14 @@ TEST_F(ZipBounds, AnEntryWhosePlaceIsTakenStopsTheUnpackingAndKeepsNothing)
         std::string error;  // after the target folder
     } cases[] = {
         {"Input a link to a folder outside", "Input/poly.csv",
-         [](const fs::path& target, const fs::path& outside) { fs::create_directory_symlink(outside, target / "Input"); },
+         [](const fs::path& target, const fs::path& outside) {
+             fs::create_directory_symlink(outside, target / "Input");
+         },
          "{target}/Input is a symbolic link, not a folder"},
         {"Input a link, the entry below it deeper", "Input/sub/poly.csv",
-         [](const fs::path& target, const fs::path& outside) { fs::create_directory_symlink(outside, target / "Input"); },
+         [](const fs::path& target, const fs::path& outside) {
+             fs::create_directory_symlink(outside, target / "Input");
+         },
          "{target}/Input is a symbolic link, not a folder"},
         {"Input a file", "Input/poly.csv",
          [](const fs::path& target, const fs::path&) { TestSupport::WriteFile(target / "Input", "a file"); },

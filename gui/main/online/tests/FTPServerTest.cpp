@@ -63,6 +63,8 @@ struct Slowness {
     bool refuseList = false;
     double listDelaySeconds = 0.0;
     bool refuseMkdir = false;
+    // Each listing waits for another one (at most this long) and both are answered at once.
+    double listBatchSeconds = 0.0;
 };
 
 // One server process serving a folder of the test's, ended by the test.
@@ -92,7 +94,8 @@ public:
             arguments.push_back("--refuse-list");
         if (slowness.refuseMkdir)
             arguments.push_back("--refuse-mkdir");
-        arguments.insert(arguments.end(), {"--list-delay", std::to_string(slowness.listDelaySeconds)});
+        arguments.insert(arguments.end(), {"--list-delay", std::to_string(slowness.listDelaySeconds), "--list-batch",
+                                           std::to_string(slowness.listBatchSeconds)});
         return arguments;
     }
 
@@ -776,9 +779,10 @@ INSTANTIATE_TEST_SUITE_P(Servers, RefusedListingRaceTest, ::testing::Range(0, 8)
 // that refuse their listings, stall them past the time-out, answer them late,
 // make no folders, refuse renames or refuse renames onto a taken name: never
 // both told complete, the one told complete held; as many told complete as
-// the server lets be shown safe. Listings answered late, no folders made: the
-// two see each other's placing files and the one whose placing name sorts
-// first is placed (neither giving way to the other for nothing).
+// the server lets be shown safe. Listings answered late or together, no
+// folders made: where the two see each other's placing files, the one whose
+// placing name sorts first is placed (neither giving way to the other for
+// nothing).
 class PlacingTableTest : public FTPServerTest {
 public:
     struct Case {
@@ -787,24 +791,42 @@ public:
         bool refuseList;
         double listDelay;
         bool refuseMkdir;
+        double listBatch;
         long listSeconds;
         int complete;
         bool earlierKept;
+        // What an upload told it failed says (empty: not checked).
+        const char* failedSays;
     };
     static const Case* Cases(int& count)
     {
         static const Case cases[] = {
-            {"ListingsRefused", "replace", true, 0.0, false, 30, 1, false},
-            {"ListingsRefusedNoFolders", "replace", true, 0.0, true, 30, 0, false},
-            {"ListingsStalled", "replace", false, 4.0, false, 1, 1, false},
-            {"ListingsStalledNoFolders", "replace", false, 4.0, true, 1, 0, false},
-            {"ListingsLateNoFolders", "replace", false, 1.0, true, 5, 1, false},
-            {"RenamesRefusedListingsRefused", "refuse", true, 0.0, false, 30, 0, true},
-            {"TakenNamesRefusedListingsRefused", "keep", true, 0.0, false, 30, 1, false},
-            {"TakenNamesRefusedListingsRefusedNoFolders", "keep", true, 0.0, true, 30, 0, false},
+            {"ListingsRefused", "replace", true, 0.0, false, 0.0, 30, 1, false,
+             "(.acme_survey.zip.lock); this one was not placed"},
+            {"ListingsRefusedNoFolders", "replace", true, 0.0, true, 0.0, 30, 0, false,
+             "another upload of acme_survey.zip"},
+            {"ListingsStalled", "replace", false, 4.0, false, 0.0, 1, 1, false,
+             "(.acme_survey.zip.lock); this one was not placed"},
+            {"ListingsStalledNoFolders", "replace", false, 4.0, true, 0.0, 1, 0, false,
+             "another upload of acme_survey.zip"},
+            {"ListingsLateNoFolders", "replace", false, 1.0, true, 0.0, 5, 1, false,
+             "another upload of acme_survey.zip"},
+            {"ListingsAnsweredTogetherNoFolders", "replace", false, 0.0, true, 2.0, 5, 1, false,
+             ".placing); this one was not placed"},
+            {"RenamesRefusedListingsRefused", "refuse", true, 0.0, false, 0.0, 30, 0, true, ""},
+            {"TakenNamesRefusedListingsRefused", "keep", true, 0.0, false, 0.0, 30, 1, false,
+             "(.acme_survey.zip.lock); this one was not placed"},
+            {"TakenNamesRefusedListingsRefusedNoFolders", "keep", true, 0.0, true, 0.0, 30, 0, false, ""},
         };
         count = static_cast<int>(std::size(cases));
         return cases;
+    }
+
+    static int CaseCount()
+    {
+        int count = 0;
+        Cases(count);
+        return count;
     }
 
 protected:
@@ -823,6 +845,7 @@ TEST_P(PlacingTableTest, WhatTheUploadsAreToldIsWhatTheServerHolds)
     slowness.refuseList = c.refuseList;
     slowness.listDelaySeconds = c.listDelay;
     slowness.refuseMkdir = c.refuseMkdir;
+    slowness.listBatchSeconds = c.listBatch;
     App::CurlSession::PlacingTimes times;
     times.listSeconds = c.listSeconds;
     times.pollMilliseconds = 200;
@@ -836,13 +859,17 @@ TEST_P(PlacingTableTest, WhatTheUploadsAreToldIsWhatTheServerHolds)
     EXPECT_EQ(end.CompleteCount(), c.complete);
     if (c.earlierKept)
         EXPECT_EQ(end.held, "the earlier archive");
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         if (!end.Complete(i) && end.result[i] == App::ftpSuccess)
             EXPECT_NE(end.said[i].find("acme_survey.zip"), std::string::npos) << end.said[i];
+        if (end.result[i] == App::ftpFailed && *c.failedSays)
+            EXPECT_NE(end.said[i].find(c.failedSays), std::string::npos) << end.said[i];
+    }
     EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, PlacingTableTest, ::testing::Range(0, 16), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Servers, PlacingTableTest, ::testing::Range(0, 2 * PlacingTableTest::CaseCount()),
+                         [](const auto& info) {
     int count = 0;
     return std::string(info.param % 2 == 0 ? "FTP_" : "SFTP_") + PlacingTableTest::Cases(count)[info.param / 2].what;
 });

@@ -15,7 +15,8 @@ and closes the connection right after renaming an earlier file back from aside
 (".previous"), before answering; refuse-restore refuses as refuse-part and
 never renames a file back from aside. --rename-delay waits before each rename
 is done and answered; --refuse-remove refuses every DELE. --refuse-list
-refuses every listing (LIST, NLST, MLSD) and --list-delay waits before each;
+refuses every listing (LIST, NLST, MLSD), --list-delay waits before each and
+--list-batch has each wait for another one (at most that long) to answer both at once;
 --refuse-mkdir refuses every MKD. --hash offers a
 file's CRC-32 (FEAT "HASH CRC32", OPTS HASH, HASH <file>, answered
 "213 CRC32 0-<size> <crc> <file>").
@@ -29,12 +30,13 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import ThreadedFTPServer
 
-from server_arguments import is_placing, keeps_taken_names, parse_arguments, refuses_placing
+from server_arguments import ListingBatch, is_placing, keeps_taken_names, parse_arguments, refuses_placing
 
 
 def main():
     args = parse_arguments(__doc__)
 
+    batch = ListingBatch(args.list_batch)
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     class Handler(FTPHandler):
@@ -105,6 +107,7 @@ def main():
                 return
             if args.list_delay:
                 time.sleep(args.list_delay)
+            batch.wait()
             return answer(path)
 
         def ftp_LIST(self, path):

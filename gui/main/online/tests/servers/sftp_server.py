@@ -15,8 +15,9 @@ as refuse-part and closes the connection right after renaming an earlier file
 back from aside (".previous"), before answering; refuse-restore refuses as
 refuse-part and never renames a file back from aside. --rename-delay waits
 before each rename is done and answered; --refuse-remove refuses every removal.
---refuse-list refuses every listing of a folder and --list-delay waits before
-each; --refuse-mkdir refuses every folder to be made.
+--refuse-list refuses every listing of a folder, --list-delay waits before
+each and --list-batch has each wait for another one (at most that long) to
+answer both at once; --refuse-mkdir refuses every folder to be made.
 """
 import base64
 import hashlib
@@ -28,7 +29,7 @@ import time
 import paramiko
 from paramiko.sftp import SFTP_FAILURE, SFTP_OK, SFTP_PERMISSION_DENIED
 
-from server_arguments import is_placing, keeps_taken_names, parse_arguments, refuses_placing
+from server_arguments import ListingBatch, is_placing, keeps_taken_names, parse_arguments, refuses_placing
 
 
 class Root:
@@ -68,6 +69,7 @@ class Server(paramiko.SFTPServerInterface):
     refuse_remove = False
     refuse_list = False
     list_delay = 0.0
+    list_batch = ListingBatch(0.0)
     refuse_mkdir = False
 
     def __init__(self, server, *args, **kwargs):
@@ -82,6 +84,7 @@ class Server(paramiko.SFTPServerInterface):
             return SFTP_PERMISSION_DENIED
         if Server.list_delay:
             time.sleep(Server.list_delay)
+        Server.list_batch.wait()
         local = Server.root.local(path)
         try:
             result = []
@@ -211,6 +214,7 @@ def main():
     Server.refuse_remove = args.refuse_remove
     Server.refuse_list = args.refuse_list
     Server.list_delay = args.list_delay
+    Server.list_batch = ListingBatch(args.list_batch)
     Server.refuse_mkdir = args.refuse_mkdir
     key = paramiko.ECDSAKey.generate(bits=256)
     fingerprint = base64.b64encode(hashlib.sha256(key.asbytes()).digest()).decode().rstrip("=")
