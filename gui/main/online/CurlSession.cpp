@@ -353,7 +353,8 @@ CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, cons
     const std::string part = PartName(remoteName, token);
     // Where the server tells a file's checksum, what it holds is checked by it too.
     uploadCrcKnown_ = OffersCrc32() && FileCrc32(file, uploadCrc_);
-    const RemoteFile before = Stat(remoteName, true);
+    absentUntold_ = false;
+    RemoteFile before = Stat(remoteName, true);
     Prepare(&progress);
     curl_easy_setopt(curl_, CURLOPT_URL, Address(EscapedPath(part)).c_str());
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
@@ -368,14 +369,23 @@ CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, cons
             result = Withdraw(part, result);
     } else {
         // The server holds the whole part.
-        const RemoteFile arrived = Stat(part);
+        RemoteFile arrived = Stat(part);
+        if (arrived.presence == Presence::Absent && !sftp_) {
+            // The FTP server took the whole file and yet tells it is not there:
+            // it answers "no such file" for a file it will not tell of (a drop
+            // box), which says nothing of any file this session asks after.
+            absentUntold_ = true;
+            arrived.presence = Presence::Unknown;
+            if (before.presence == Presence::Absent)
+                before.presence = Presence::Unknown;
+        }
         if (arrived.presence == Presence::Absent || (arrived.size >= 0 && arrived.size != size))
             result = Withdraw(part, Refusal("the server holds " +
                                             (arrived.presence == Presence::Absent
                                                  ? std::string("no part file")
                                                  : std::to_string(arrived.size) + " bytes") +
                                             " of the " + std::to_string(size) + " sent"));
-        else if (arrived.presence == Presence::Present && !HoldsUpload(arrived, part, size, {}))
+        else if (arrived.presence == Presence::Present && arrived.Told() && !HoldsUpload(arrived, part, size, {}))
             result = Withdraw(part, Refusal("the server's copy of the file differs from the file sent (its CRC-32)"));
         else {
             placingProgress_ = &progress;
@@ -421,7 +431,8 @@ CurlSession::RemoteFile CurlSession::Stat(const std::string& name, bool withCrc)
             file.size = size;
         if (curl_easy_getinfo(curl_, CURLINFO_FILETIME_T, &time) == CURLE_OK)
             file.time = time;
-    } else if (found.code == CURLE_REMOTE_FILE_NOT_FOUND || found.code == CURLE_FTP_COULDNT_RETR_FILE) {
+    } else if ((found.code == CURLE_REMOTE_FILE_NOT_FOUND || found.code == CURLE_FTP_COULDNT_RETR_FILE) &&
+               !absentUntold_) {
         file.presence = Presence::Absent;
     }
     if (withCrc && file.presence == Presence::Present)
@@ -480,7 +491,11 @@ bool CurlSession::HoldsUpload(const RemoteFile& file, const std::string& name, s
 CurlSession::Holding CurlSession::StillHolds(const std::string& name, const RemoteFile& before)
 {
     const RemoteFile now = Stat(name, before.crcKnown);
-    if (now.presence == Presence::Unknown || before.presence == Presence::Unknown)
+    // A file whose size and time the server will not tell tells nothing either.
+    const auto untold = [](const RemoteFile& file) {
+        return file.presence == Presence::Unknown || (file.presence == Presence::Present && !file.Told());
+    };
+    if (untold(now) || untold(before))
         return Holding::Unknown;
     if (now.presence != before.presence)
         return now.presence == Presence::Absent ? Holding::Same : Holding::Changed;
@@ -695,9 +710,9 @@ CurlSession::Result CurlSession::PlaceClaimed(const std::string& part, const std
         const RemoteFile placed = Stat(name);
         if (placed.presence == Presence::Absent)
             return Refusal("the server holds no file under " + name + " after the rename");
-        if (placed.presence == Presence::Present && !HoldsUpload(placed, name, size, own))
+        if (placed.presence == Presence::Present && placed.Told() && !HoldsUpload(placed, name, size, own))
             return Refusal("another upload of " + name + " replaced this one on the server");
-        if (placed.presence == Presence::Unknown)
+        if (placed.presence == Presence::Unknown || !placed.Told())
             doubts.push_back("the server does not tell its file of " + name + " after the rename");
         return Doubted(renamed, doubts);
     }

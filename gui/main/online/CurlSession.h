@@ -147,6 +147,8 @@ private:
         std::int64_t time = -1;
         bool crcKnown = false;
         std::uint32_t crc = 0;
+        // The server told its size or its time.
+        bool Told() const { return size >= 0 || time >= 0; }
         // Of the size, time and CRC-32 of the file seen before, as far as both tell a CRC-32.
         bool SameAs(const RemoteFile& before) const
         {
@@ -227,6 +229,9 @@ private:
     int offersCrc32_ = -1;
     bool uploadCrcKnown_ = false;
     std::uint32_t uploadCrc_ = 0;
+    // The FTP server answers "no such file" for files it holds (seen of the
+    // upload's whole part): its "no such file" tells nothing this upload.
+    bool absentUntold_ = false;
     // The upload's progress function while its file is put in place.
     const ProgressFunction* placingProgress_ = nullptr;
     char errorBuffer_[256] = {};

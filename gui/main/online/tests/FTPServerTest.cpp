@@ -65,6 +65,7 @@ struct Slowness {
     bool refuseMkdir = false;
     // Each listing waits for another one (at most this long) and both are answered at once.
     double listBatchSeconds = 0.0;
+    bool refuseStat = false;
 };
 
 // One server process serving a folder of the test's, ended by the test.
@@ -94,6 +95,8 @@ public:
             arguments.push_back("--refuse-list");
         if (slowness.refuseMkdir)
             arguments.push_back("--refuse-mkdir");
+        if (slowness.refuseStat)
+            arguments.push_back("--refuse-stat");
         arguments.insert(arguments.end(), {"--list-delay", std::to_string(slowness.listDelaySeconds), "--list-batch",
                                            std::to_string(slowness.listBatchSeconds)});
         return arguments;
@@ -792,6 +795,7 @@ public:
         double listDelay;
         bool refuseMkdir;
         double listBatch;
+        bool refuseStat;
         long listSeconds;
         int complete;
         bool earlierKept;
@@ -801,22 +805,24 @@ public:
     static const Case* Cases(int& count)
     {
         static const Case cases[] = {
-            {"ListingsRefused", "replace", true, 0.0, false, 0.0, 30, 1, false,
+            {"ListingsRefused", "replace", true, 0.0, false, 0.0, false, 30, 1, false,
              "(.acme_survey.zip.lock); this one was not placed"},
-            {"ListingsRefusedNoFolders", "replace", true, 0.0, true, 0.0, 30, 0, false,
+            {"ListingsRefusedNoFolders", "replace", true, 0.0, true, 0.0, false, 30, 0, false,
              "another upload of acme_survey.zip"},
-            {"ListingsStalled", "replace", false, 4.0, false, 0.0, 1, 1, false,
+            {"ListingsStalled", "replace", false, 4.0, false, 0.0, false, 1, 1, false,
              "(.acme_survey.zip.lock); this one was not placed"},
-            {"ListingsStalledNoFolders", "replace", false, 4.0, true, 0.0, 1, 0, false,
+            {"ListingsStalledNoFolders", "replace", false, 4.0, true, 0.0, false, 1, 0, false,
              "another upload of acme_survey.zip"},
-            {"ListingsLateNoFolders", "replace", false, 1.0, true, 0.0, 5, 1, false,
+            {"ListingsLateNoFolders", "replace", false, 1.0, true, 0.0, false, 5, 1, false,
              "another upload of acme_survey.zip"},
-            {"ListingsAnsweredTogetherNoFolders", "replace", false, 0.0, true, 2.0, 5, 1, false,
+            {"ListingsAnsweredTogetherNoFolders", "replace", false, 0.0, true, 2.0, false, 5, 1, false,
              ".placing); this one was not placed"},
-            {"RenamesRefusedListingsRefused", "refuse", true, 0.0, false, 0.0, 30, 0, true, ""},
-            {"TakenNamesRefusedListingsRefused", "keep", true, 0.0, false, 0.0, 30, 1, false,
+            {"RenamesRefusedListingsRefused", "refuse", true, 0.0, false, 0.0, false, 30, 0, true, ""},
+            {"TakenNamesRefusedListingsRefused", "keep", true, 0.0, false, 0.0, false, 30, 1, false,
              "(.acme_survey.zip.lock); this one was not placed"},
-            {"TakenNamesRefusedListingsRefusedNoFolders", "keep", true, 0.0, true, 0.0, 30, 0, false, ""},
+            {"TakenNamesRefusedListingsRefusedNoFolders", "keep", true, 0.0, true, 0.0, false, 30, 0, false, ""},
+            {"FilesNotTold", "replace", false, 0.0, false, 0.0, true, 30, 0, false, "another upload of acme_survey.zip"},
+            {"FilesNotToldListingsRefusedNoFolders", "replace", true, 0.0, true, 0.0, true, 30, 0, false, ""},
         };
         count = static_cast<int>(std::size(cases));
         return cases;
@@ -846,6 +852,7 @@ TEST_P(PlacingTableTest, WhatTheUploadsAreToldIsWhatTheServerHolds)
     slowness.listDelaySeconds = c.listDelay;
     slowness.refuseMkdir = c.refuseMkdir;
     slowness.listBatchSeconds = c.listBatch;
+    slowness.refuseStat = c.refuseStat;
     App::CurlSession::PlacingTimes times;
     times.listSeconds = c.listSeconds;
     times.pollMilliseconds = 200;

@@ -17,7 +17,8 @@ never renames a file back from aside. --rename-delay waits before each rename
 is done and answered; --refuse-remove refuses every DELE. --refuse-list
 refuses every listing (LIST, NLST, MLSD), --list-delay waits before each and
 --list-batch has each wait for another one (at most that long) to answer both at once;
---refuse-mkdir refuses every MKD. --hash offers a
+--refuse-mkdir refuses every MKD; --refuse-stat refuses every SIZE, MDTM and
+MLST. --hash offers a
 file's CRC-32 (FEAT "HASH CRC32", OPTS HASH, HASH <file>, answered
 "213 CRC32 0-<size> <crc> <file>").
 """
@@ -118,6 +119,24 @@ def main():
 
         def ftp_MLSD(self, path):
             return self.listing(super().ftp_MLSD, path)
+
+        def ftp_SIZE(self, path):
+            if args.refuse_stat:
+                self.respond("550 Permission denied.")
+                return
+            return super().ftp_SIZE(path)
+
+        def ftp_MDTM(self, path):
+            if args.refuse_stat:
+                self.respond("550 Permission denied.")
+                return
+            return super().ftp_MDTM(path)
+
+        def ftp_MLST(self, path):
+            if args.refuse_stat:
+                self.respond("550 Permission denied.")
+                return
+            return super().ftp_MLST(path)
 
         def ftp_MKD(self, path):
             if args.refuse_mkdir:

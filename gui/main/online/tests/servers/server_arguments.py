@@ -84,6 +84,8 @@ def parse_arguments(description):
     # Every listing waits, at most this many seconds, for another one, and both
     # are then answered at once.
     parser.add_argument("--list-batch", type=float, default=0.0)
+    # Every question of a file's size, time or attributes is refused.
+    parser.add_argument("--refuse-stat", action="store_true")
     # Every folder to be made is refused.
     parser.add_argument("--refuse-mkdir", action="store_true")
     # FTP: the server offers the CRC-32 of a file (FEAT "HASH CRC32", HASH).

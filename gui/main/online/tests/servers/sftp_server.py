@@ -17,7 +17,8 @@ refuse-part and never renames a file back from aside. --rename-delay waits
 before each rename is done and answered; --refuse-remove refuses every removal.
 --refuse-list refuses every listing of a folder, --list-delay waits before
 each and --list-batch has each wait for another one (at most that long) to
-answer both at once; --refuse-mkdir refuses every folder to be made.
+answer both at once; --refuse-mkdir refuses every folder to be made;
+--refuse-stat refuses every question of a file's attributes by its name.
 """
 import base64
 import hashlib
@@ -71,6 +72,7 @@ class Server(paramiko.SFTPServerInterface):
     list_delay = 0.0
     list_batch = ListingBatch(0.0)
     refuse_mkdir = False
+    refuse_stat = False
 
     def __init__(self, server, *args, **kwargs):
         super().__init__(server, *args, **kwargs)
@@ -97,6 +99,8 @@ class Server(paramiko.SFTPServerInterface):
             return paramiko.SFTPServer.convert_errno(e.errno)
 
     def stat(self, path):
+        if Server.refuse_stat:
+            return SFTP_PERMISSION_DENIED
         try:
             return paramiko.SFTPAttributes.from_stat(os.stat(Server.root.local(path)))
         except OSError as e:
@@ -216,6 +220,7 @@ def main():
     Server.list_delay = args.list_delay
     Server.list_batch = ListingBatch(args.list_batch)
     Server.refuse_mkdir = args.refuse_mkdir
+    Server.refuse_stat = args.refuse_stat
     key = paramiko.ECDSAKey.generate(bits=256)
     fingerprint = base64.b64encode(hashlib.sha256(key.asbytes()).digest()).decode().rstrip("=")
 
