@@ -600,6 +600,17 @@ CurlSession::Result CurlSession::Withdraw(const std::string& own, Result result)
     return result;
 }
 
+CurlSession::Result CurlSession::GiveWay(const std::string& placing, const std::string& part, Result result)
+{
+    if (Remove(placing).Ok())
+        return result;
+    // Kept by a server that will not remove it, it marks the name no longer
+    // once it has its part name again: the upload it gave way to goes on.
+    if (Rename(placing, part).Ok())
+        return Withdraw(part, result);
+    return Withdraw(placing, result);
+}
+
 void CurlSession::PutBack(const std::string& aside, const std::string& name, std::vector<std::string>& notes)
 {
     if (Rename(aside, name).Ok())
@@ -680,8 +691,9 @@ CurlSession::Result CurlSession::PlaceClaimed(const std::string& part, const std
     Listing listing = OtherPlacing(name, token, own, other);
     while (listing == Listing::Found) {
         if (other < placing)
-            return Withdraw(placing, Refusal("another upload of " + name + " is being put in place on the server (" +
-                                             other + "); this one was not placed"));
+            return GiveWay(placing, part,
+                           Refusal("another upload of " + name + " is being put in place on the server (" + other +
+                                   "); this one was not placed"));
         if (AbortAsked(size))
             return Withdraw(placing, AbortedBeforePlacing(name, earlierThere));
         std::this_thread::sleep_for(std::chrono::milliseconds(GetPlacingTimes().pollMilliseconds));

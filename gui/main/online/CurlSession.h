@@ -208,6 +208,9 @@ private:
     Result ReplaceThroughAside(const std::string& placing, const std::string& name, std::int64_t size,
                                const std::string& token, const RemoteFile& before, const RemoteFile& own,
                                Result refused);
+    // This upload's placing file removed as it gives way to another upload, or
+    // else renamed back to its part name; the result noting what is left.
+    Result GiveWay(const std::string& placing, const std::string& part, Result result);
     // The earlier file from aside back under its name; what is left aside is noted.
     void PutBack(const std::string& aside, const std::string& name, std::vector<std::string>& notes);
     // This upload's own file removed from the server; the result as it was,

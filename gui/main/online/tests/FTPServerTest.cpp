@@ -796,6 +796,7 @@ public:
         bool refuseMkdir;
         double listBatch;
         bool refuseStat;
+        bool refuseRemove;
         long listSeconds;
         int complete;
         bool earlierKept;
@@ -805,24 +806,27 @@ public:
     static const Case* Cases(int& count)
     {
         static const Case cases[] = {
-            {"ListingsRefused", "replace", true, 0.0, false, 0.0, false, 30, 1, false,
+            {"ListingsRefused", "replace", true, 0.0, false, 0.0, false, false, 30, 1, false,
              "(.acme_survey.zip.lock); this one was not placed"},
-            {"ListingsRefusedNoFolders", "replace", true, 0.0, true, 0.0, false, 30, 0, false,
+            {"ListingsRefusedNoFolders", "replace", true, 0.0, true, 0.0, false, false, 30, 0, false,
              "another upload of acme_survey.zip"},
-            {"ListingsStalled", "replace", false, 4.0, false, 0.0, false, 1, 1, false,
+            {"ListingsStalled", "replace", false, 4.0, false, 0.0, false, false, 1, 1, false,
              "(.acme_survey.zip.lock); this one was not placed"},
-            {"ListingsStalledNoFolders", "replace", false, 4.0, true, 0.0, false, 1, 0, false,
+            {"ListingsStalledNoFolders", "replace", false, 4.0, true, 0.0, false, false, 1, 0, false,
              "another upload of acme_survey.zip"},
-            {"ListingsLateNoFolders", "replace", false, 1.0, true, 0.0, false, 5, 1, false,
+            {"ListingsLateNoFolders", "replace", false, 1.0, true, 0.0, false, false, 5, 1, false,
              "another upload of acme_survey.zip"},
-            {"ListingsAnsweredTogetherNoFolders", "replace", false, 0.0, true, 2.0, false, 5, 1, false,
+            {"ListingsAnsweredTogetherNoFolders", "replace", false, 0.0, true, 2.0, false, false, 5, 1, false,
              ".placing); this one was not placed"},
-            {"RenamesRefusedListingsRefused", "refuse", true, 0.0, false, 0.0, false, 30, 0, true, ""},
-            {"TakenNamesRefusedListingsRefused", "keep", true, 0.0, false, 0.0, false, 30, 1, false,
+            {"ListingsAnsweredTogetherNoFoldersNoRemovals", "replace", false, 0.0, true, 2.0, false, true, 5, 1,
+             false, ".placing); this one was not placed"},
+            {"RenamesRefusedListingsRefused", "refuse", true, 0.0, false, 0.0, false, false, 30, 0, true, ""},
+            {"TakenNamesRefusedListingsRefused", "keep", true, 0.0, false, 0.0, false, false, 30, 1, false,
              "(.acme_survey.zip.lock); this one was not placed"},
-            {"TakenNamesRefusedListingsRefusedNoFolders", "keep", true, 0.0, true, 0.0, false, 30, 0, false, ""},
-            {"FilesNotTold", "replace", false, 0.0, false, 0.0, true, 30, 0, false, "another upload of acme_survey.zip"},
-            {"FilesNotToldListingsRefusedNoFolders", "replace", true, 0.0, true, 0.0, true, 30, 0, false, ""},
+            {"TakenNamesRefusedListingsRefusedNoFolders", "keep", true, 0.0, true, 0.0, false, false, 30, 0, false, ""},
+            {"FilesNotTold", "replace", false, 0.0, false, 0.0, true, false, 30, 0, false,
+             "another upload of acme_survey.zip"},
+            {"FilesNotToldListingsRefusedNoFolders", "replace", true, 0.0, true, 0.0, true, false, 30, 0, false, ""},
         };
         count = static_cast<int>(std::size(cases));
         return cases;
@@ -853,6 +857,7 @@ TEST_P(PlacingTableTest, WhatTheUploadsAreToldIsWhatTheServerHolds)
     slowness.refuseMkdir = c.refuseMkdir;
     slowness.listBatchSeconds = c.listBatch;
     slowness.refuseStat = c.refuseStat;
+    slowness.refuseRemove = c.refuseRemove;
     App::CurlSession::PlacingTimes times;
     times.listSeconds = c.listSeconds;
     times.pollMilliseconds = 200;
@@ -872,7 +877,16 @@ TEST_P(PlacingTableTest, WhatTheUploadsAreToldIsWhatTheServerHolds)
         if (end.result[i] == App::ftpFailed && *c.failedSays)
             EXPECT_NE(end.said[i].find(c.failedSays), std::string::npos) << end.said[i];
     }
-    EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
+    // Nothing else is left, but what a server that removes nothing keeps, and an upload says it left.
+    for (const std::string& name : ServerFiles()) {
+        if (name == "acme_survey.zip")
+            continue;
+        EXPECT_TRUE(c.refuseRemove) << name;
+        EXPECT_TRUE(end.said[0].find("left on the server as " + name) != std::string::npos ||
+                    end.said[1].find("left on the server as " + name) != std::string::npos)
+            << name << ": " << end.said[0] << " / " << end.said[1];
+    }
+    EXPECT_TRUE(std::filesystem::exists(root() / "acme_survey.zip"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PlacingTableTest, ::testing::Range(0, 2 * PlacingTableTest::CaseCount()),
