@@ -103,13 +103,11 @@ def main():
             return super().ftp_RNTO(path)
 
         def listing(self, answer, path):
-            if args.refuse_list:
-                self.respond("550 Permission denied.")
-                return
-            if args.list_delay:
-                time.sleep(args.list_delay)
-            batch.wait()
-            return answer(path)
+            if not args.refuse_list:
+                if args.list_delay:
+                    time.sleep(args.list_delay)
+                batch.wait()
+            return self.refused(args.refuse_list, answer, path)
 
         def ftp_LIST(self, path):
             return self.listing(super().ftp_LIST, path)
@@ -120,35 +118,26 @@ def main():
         def ftp_MLSD(self, path):
             return self.listing(super().ftp_MLSD, path)
 
-        def ftp_SIZE(self, path):
-            if args.refuse_stat:
+        def refused(self, refuse, answer, path):
+            if refuse:
                 self.respond("550 Permission denied.")
-                return
-            return super().ftp_SIZE(path)
+                return None
+            return answer(path)
+
+        def ftp_SIZE(self, path):
+            return self.refused(args.refuse_stat, super().ftp_SIZE, path)
 
         def ftp_MDTM(self, path):
-            if args.refuse_stat:
-                self.respond("550 Permission denied.")
-                return
-            return super().ftp_MDTM(path)
+            return self.refused(args.refuse_stat, super().ftp_MDTM, path)
 
         def ftp_MLST(self, path):
-            if args.refuse_stat:
-                self.respond("550 Permission denied.")
-                return
-            return super().ftp_MLST(path)
+            return self.refused(args.refuse_stat, super().ftp_MLST, path)
 
         def ftp_MKD(self, path):
-            if args.refuse_mkdir:
-                self.respond("550 Permission denied.")
-                return
-            return super().ftp_MKD(path)
+            return self.refused(args.refuse_mkdir, super().ftp_MKD, path)
 
         def ftp_DELE(self, path):
-            if args.refuse_remove:
-                self.respond("550 Permission denied.")
-                return
-            return super().ftp_DELE(path)
+            return self.refused(args.refuse_remove, super().ftp_DELE, path)
 
     handler = Handler
     handler.authorizer = authorizer
