@@ -310,6 +310,7 @@ TEST_F(ZipBounds, AnEntryWhosePlaceIsTakenStopsTheUnpackingAndKeepsNothing)
         std::string entry;
         std::function<void(const fs::path& target, const fs::path& outside)> make;
         std::string error;  // after the target folder
+        bool unwritableInput = false;  // Input a folder that takes no new entry
     } cases[] = {
         {"Input a link to a folder outside", "Input/poly.csv",
          [](const fs::path& target, const fs::path& outside) {
@@ -345,6 +346,9 @@ TEST_F(ZipBounds, AnEntryWhosePlaceIsTakenStopsTheUnpackingAndKeepsNothing)
              ASSERT_EQ(::mkfifo((target / "Input/poly.csv").c_str(), 0644), 0);
          },
          "{target}/Input/poly.csv is a special file, not a file"},
+        {"Input a folder that takes no new entry", "Input/poly.csv",
+         [](const fs::path& target, const fs::path&) { fs::create_directories(target / "Input"); },
+         "Cannot create file: {target}/Input/poly.csv: " + TestSupport::Unremovable::RefusalText(), true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -357,6 +361,12 @@ TEST_F(ZipBounds, AnEntryWhosePlaceIsTakenStopsTheUnpackingAndKeepsNothing)
             fs::create_directories(outside);
             TestSupport::WriteFile(outside / "victim.txt", "safe");
             c.make(target, outside);
+            std::unique_ptr<TestSupport::Unremovable> unwritable;
+            if (c.unwritableInput) {
+                unwritable = std::make_unique<TestSupport::Unremovable>(target / "Input");
+                if (!unwritable->IsMade())
+                    continue;  // the file system takes no such mark
+            }
             const std::vector<std::string> before = Tree(target);
             const std::string archive = ZipTestSupport::WriteRawZip(
                 (base / "demo.zip").string(), {TrueEntry("demo.kvprj", "[VERSION]\n"), TrueEntry(c.entry, "1,2\n", 8),
