@@ -75,23 +75,40 @@ bool WriteAll(int descriptor, const char* data, std::size_t length)
 // could not be made).
 enum class FolderWay { Made, Refused, Failed };
 
+// What stands at a path where an entry needs a folder or its file: "a symbolic
+// link", "a folder", "a file" or "a special file".
+std::string WhatStandsThere(const std::filesystem::file_status& status)
+{
+    if (std::filesystem::is_symlink(status)) {
+        return "a symbolic link";
+    }
+    if (std::filesystem::is_directory(status)) {
+        return "a folder";
+    }
+    if (std::filesystem::is_regular_file(status)) {
+        return "a file";
+    }
+    return "a special file";
+}
+
 // Creates the folders of the relative path under the root one by one, refusing to
 // pass through a symbolic link or anything that is not a folder; the folders it
 // made are added to made; failed names the one that could not be made, with the
-// system's reason (an errno value).
+// system's reason (an errno value), or the one refused, with what stands there.
 FolderWay EnsureSafeFolders(const std::filesystem::path& root, const std::filesystem::path& relativeFolder,
-                            std::vector<std::string>& made, std::filesystem::path& failed, int& reason)
+                            std::vector<std::string>& made, std::filesystem::path& failed, int& reason,
+                            std::string& standing)
 {
     std::filesystem::path current = root;
     for (const auto& part : relativeFolder) {
         current /= part;
         std::error_code error;
         const auto status = std::filesystem::symlink_status(current, error);
-        if (std::filesystem::is_symlink(status)) {
-            return FolderWay::Refused;
-        }
+        // Of the link itself (a dangling one too), never of what it points at.
         if (std::filesystem::exists(status)) {
             if (!std::filesystem::is_directory(status)) {
+                failed = current;
+                standing = WhatStandsThere(status);
                 return FolderWay::Refused;
             }
             continue;
@@ -549,12 +566,13 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
     const std::filesystem::path relative(relativePath);
     std::filesystem::path failedFolder;
     int reason = 0;
-    switch (EnsureSafeFolders(run.root, relative.parent_path(), run.madeFolders, failedFolder, reason)) {
+    std::string standing;
+    switch (EnsureSafeFolders(run.root, relative.parent_path(), run.madeFolders, failedFolder, reason, standing)) {
     case FolderWay::Made:
         break;
     case FolderWay::Refused:
-        AddError("Unable to create folder for zip entry: " + entryName);
-        return EntryOutcome::Skipped;
+        // Never passed, never written round: the entry has no place of its own.
+        return stop("could not be written: " + failedFolder.string() + " is " + standing + ", not a folder");
     case FolderWay::Failed:
         return stop("could not be written: " +
                     Utils::FileFailureText("Cannot create folder", failedFolder.string(), reason));
@@ -562,9 +580,13 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
     const std::filesystem::path target = run.root / relative;
     std::error_code error;
     const auto status = std::filesystem::symlink_status(target, error);
-    if (std::filesystem::exists(status) && (!overwrite || !std::filesystem::is_regular_file(status))) {
+    if (std::filesystem::is_regular_file(status) && !overwrite) {
+        // A file of the user's, kept as asked.
         AddError("File exists, zip entry not extracted: " + target.string());
         return EntryOutcome::Skipped;
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return stop("could not be written: " + target.string() + " is " + WhatStandsThere(status) + ", not a file");
     }
     // Read as it is stored, inflated here: what the entry truly holds is seen,
     // not only the size it declares.

@@ -62,15 +62,17 @@ public:
     // method other than deflate (each refused before anything is written, the
     // error naming the entry and the bound), or when the extraction stops part
     // way: an entry bringing more than it declares or than the bound, an entry
-    // that is damaged (its data or checksum fails) or cannot be written (its
-    // folder, its file or its name), or the observer's cancel. Every entry is written
+    // that is damaged (its data or checksum fails) or cannot be written where it
+    // belongs (its folder, its file or its name; a symbolic link or a file where
+    // it needs a folder; a link, a folder or a special file at its file's name),
+    // or the observer's cancel. Every entry is written
     // into a hidden staging folder of the destination whose name no entry of the
     // archive has (".unpacking", else ".unpacking-2" ...), under its number in
     // the archive, and takes its name once all are written, so a stopped
     // extraction leaves nothing (the folders it made included) and no entry's
-    // name can be another's temporary name. Entries that
-    // cannot be written safely (outside the folder, a link on the way) are skipped
-    // with an error and the result stays true. An entry whose file exists is
+    // name can be another's temporary name. Entries whose names would leave the
+    // folder are skipped with an error and the result stays true. An entry whose
+    // file exists (a regular file) is
     // skipped unless overwrite is set; a file it replaces is set aside in the
     // staging folder until every entry has its name, and put back when one
     // cannot take it. Progress is i * 100 / n as entry i (from 0)

@@ -13,6 +13,8 @@
 #include <functional>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -290,6 +292,97 @@ TEST_F(ZipBounds, AnEntryThatCannotBeWrittenStopsTheUnpackingAndKeepsNothing)
             EXPECT_TRUE(extractor.GetExtractedNames().empty());
             EXPECT_EQ(Tree(target), std::vector<std::string>{"survey3d.kvprj"});
             EXPECT_EQ(TestSupport::ReadFile(target / "survey3d.kvprj"), "the user's project");
+        }
+    }
+}
+
+// Whatever stands where an entry belongs in the target (a symbolic link to a
+// folder outside, or a file, where it needs its folder; a link, a dangling
+// link, a folder or a pipe at its file's name) stops the unpacking, with or
+// without overwriting: nothing of the archive is kept (not the project file
+// written before it), the error names what stands there, and nothing is
+// written through the link.
+TEST_F(ZipBounds, AnEntryWhosePlaceIsTakenStopsTheUnpackingAndKeepsNothing)
+{
+    using ZipTestSupport::TrueEntry;
+    const struct {
+        const char* what;
+        std::string entry;
+        std::function<void(const fs::path& target, const fs::path& outside)> make;
+        std::string error;  // after the target folder
+        bool unwritableInput = false;  // Input a folder that takes no new entry
+    } cases[] = {
+        {"Input a link to a folder outside", "Input/poly.csv",
+         [](const fs::path& target, const fs::path& outside) {
+             fs::create_directory_symlink(outside, target / "Input");
+         },
+         "{target}/Input is a symbolic link, not a folder"},
+        {"Input a link, the entry below it deeper", "Input/sub/poly.csv",
+         [](const fs::path& target, const fs::path& outside) {
+             fs::create_directory_symlink(outside, target / "Input");
+         },
+         "{target}/Input is a symbolic link, not a folder"},
+        {"Input a file", "Input/poly.csv",
+         [](const fs::path& target, const fs::path&) { TestSupport::WriteFile(target / "Input", "a file"); },
+         "{target}/Input is a file, not a folder"},
+        {"the entry's name a link to a file outside", "Input/poly.csv",
+         [](const fs::path& target, const fs::path& outside) {
+             fs::create_directories(target / "Input");
+             fs::create_symlink(outside / "victim.txt", target / "Input/poly.csv");
+         },
+         "{target}/Input/poly.csv is a symbolic link, not a file"},
+        {"the entry's name a dangling link", "Input/poly.csv",
+         [](const fs::path& target, const fs::path& outside) {
+             fs::create_directories(target / "Input");
+             fs::create_symlink(outside / "none.txt", target / "Input/poly.csv");
+         },
+         "{target}/Input/poly.csv is a symbolic link, not a file"},
+        {"the entry's name a folder", "Input/poly.csv",
+         [](const fs::path& target, const fs::path&) { fs::create_directories(target / "Input/poly.csv"); },
+         "{target}/Input/poly.csv is a folder, not a file"},
+        {"the entry's name a pipe", "Input/poly.csv",
+         [](const fs::path& target, const fs::path&) {
+             fs::create_directories(target / "Input");
+             ASSERT_EQ(::mkfifo((target / "Input/poly.csv").c_str(), 0644), 0);
+         },
+         "{target}/Input/poly.csv is a special file, not a file"},
+        {"Input a folder that takes no new entry", "Input/poly.csv",
+         [](const fs::path& target, const fs::path&) { fs::create_directories(target / "Input"); },
+         "Cannot create file: {target}/Input/poly.csv: " + TestSupport::Unremovable::RefusalText(), true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const bool overwrite : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (overwrite ? ", overwriting" : ""));
+            const fs::path base = folder / ("Projects" + std::to_string(n++));
+            const fs::path target = base / "demo";
+            const fs::path outside = base / "outside";
+            fs::create_directories(target);
+            fs::create_directories(outside);
+            TestSupport::WriteFile(outside / "victim.txt", "safe");
+            c.make(target, outside);
+            std::unique_ptr<TestSupport::Unremovable> unwritable;
+            if (c.unwritableInput) {
+                unwritable = std::make_unique<TestSupport::Unremovable>(target / "Input");
+                if (!unwritable->IsMade())
+                    continue;  // the file system takes no such mark
+            }
+            const std::vector<std::string> before = Tree(target);
+            const std::string archive = ZipTestSupport::WriteRawZip(
+                (base / "demo.zip").string(), {TrueEntry("demo.kvprj", "[VERSION]\n"), TrueEntry(c.entry, "1,2\n", 8),
+                                               TrueEntry("Output/after.txt", "last")});
+            App::ZLibExtractor extractor;
+            EXPECT_FALSE(extractor.Extract(archive, target.string(), overwrite));
+            std::string error = c.error;
+            error.replace(error.find("{target}"), 8, target.string());
+            EXPECT_EQ(extractor.GetErrorText(), "Uncompressing stopped: the zip entry " + c.entry +
+                                                    " could not be written: " + error +
+                                                    "; nothing of the archive was kept\n");
+            EXPECT_TRUE(extractor.GetExtractedNames().empty());
+            EXPECT_EQ(Tree(target), before);
+            EXPECT_FALSE(fs::exists(target / "demo.kvprj"));
+            EXPECT_EQ(Tree(outside), std::vector<std::string>{"victim.txt"});
+            EXPECT_EQ(TestSupport::ReadFile(outside / "victim.txt"), "safe");
         }
     }
 }

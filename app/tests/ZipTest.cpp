@@ -139,25 +139,6 @@ TEST_F(ZipFiles, ExistingFilesAreNotOverwrittenUnlessAsked)
     EXPECT_EQ(ReadFile(target / "a.txt"), "new");
 }
 
-TEST_F(ZipFiles, SymbolicLinksInTheTargetAreNotFollowed)
-{
-    const fs::path outside = folder / "outside";
-    fs::create_directories(outside);
-    Write(outside / "victim.txt", "safe");
-    const fs::path target = folder / "out";
-    fs::create_directories(target);
-    fs::create_directory_symlink(outside, target / "sub");
-    fs::create_symlink(outside / "victim.txt", target / "a.txt");
-
-    const std::string archive = MakeZip("a.zip", {{"sub/b.txt", "x"}, {"a.txt", "x"}});
-    App::ZLibExtractor extractor;
-    ASSERT_TRUE(extractor.Extract(archive, target.string(), true));
-    EXPECT_TRUE(extractor.GetExtractedNames().empty());
-    EXPECT_EQ(extractor.GetErrors().size(), 2u);
-    EXPECT_FALSE(fs::exists(outside / "b.txt"));
-    EXPECT_EQ(ReadFile(outside / "victim.txt"), "safe");
-}
-
 // A damaged entry stops the unpacking: nothing of the archive is kept, not the
 // sound entry written before it either.
 TEST_F(ZipFiles, EntryFailingItsChecksumStopsTheUnpackingAndLeavesNothing)

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <random>
+#include <thread>
 
 namespace App {
 
@@ -21,9 +23,29 @@ constexpr long ConnectTimeoutSeconds = 15;
 // A transfer slower than this many bytes a second for that many seconds has stalled.
 constexpr long LowSpeedLimit = 1;
 constexpr long LowSpeedSeconds = 60;
-// A placing file older than this (by the server's clock) was left by an upload
-// that ended while it put its file in place: no longer under way.
-constexpr std::int64_t LivePlacingSeconds = 600;
+std::mutex placingTimesMutex;
+CurlSession::PlacingTimes placingTimes;
+
+std::mutex seenMutex;
+// When this program first saw each entry of a server, with the time the server
+// told of it then (-1: none); a new time starts it again.
+std::map<std::string, std::pair<std::int64_t, std::chrono::steady_clock::time_point>> seenEntries;
+
+std::int64_t SecondsSeen(const std::string& key, std::int64_t serverTime)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard lock(seenMutex);
+    auto [it, fresh] = seenEntries.try_emplace(key, serverTime, now);
+    if (!fresh && it->second.first != serverTime)
+        it->second = {serverTime, now};
+    return std::chrono::duration_cast<std::chrono::seconds>(now - it->second.second).count();
+}
+
+void ForgetSeen(const std::string& key)
+{
+    const std::lock_guard lock(seenMutex);
+    seenEntries.erase(key);
+}
 
 CurlSession::Result Refusal(const std::string& message)
 {
@@ -142,6 +164,25 @@ std::string CurlSession::PlacingName(const std::string& remoteName, const std::s
 std::string CurlSession::AsideName(const std::string& remoteName, const std::string& token)
 {
     return "." + remoteName + "." + token + ".previous";
+}
+
+std::string CurlSession::LockName(const std::string& remoteName) { return "." + remoteName + ".lock"; }
+
+void CurlSession::SetPlacingTimes(const PlacingTimes& times)
+{
+    const std::lock_guard lock(placingTimesMutex);
+    placingTimes = times;
+}
+
+CurlSession::PlacingTimes CurlSession::GetPlacingTimes()
+{
+    const std::lock_guard lock(placingTimesMutex);
+    return placingTimes;
+}
+
+std::string CurlSession::SeenKey(const std::string& entry) const
+{
+    return (sftp_ ? "sftp://" : "ftp://") + user_ + "@" + host_ + ":" + std::to_string(port_) + "/" + entry;
 }
 
 std::string CurlSession::NewUploadToken()
@@ -312,7 +353,8 @@ CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, cons
     const std::string part = PartName(remoteName, token);
     // Where the server tells a file's checksum, what it holds is checked by it too.
     uploadCrcKnown_ = OffersCrc32() && FileCrc32(file, uploadCrc_);
-    const RemoteFile before = Stat(remoteName, true);
+    absentUntold_ = false;
+    RemoteFile before = Stat(remoteName, true);
     Prepare(&progress);
     curl_easy_setopt(curl_, CURLOPT_URL, Address(EscapedPath(part)).c_str());
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
@@ -327,17 +369,30 @@ CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, cons
             result = Withdraw(part, result);
     } else {
         // The server holds the whole part.
-        const RemoteFile arrived = Stat(part);
+        RemoteFile arrived = Stat(part);
+        if (arrived.presence == Presence::Absent && !sftp_) {
+            // The FTP server took the whole file and yet tells it is not there:
+            // it answers "no such file" for a file it will not tell of (a drop
+            // box), which says nothing of any file this session asks after.
+            absentUntold_ = true;
+            arrived.presence = Presence::Unknown;
+            if (before.presence == Presence::Absent)
+                before.presence = Presence::Unknown;
+        }
         if (arrived.presence == Presence::Absent || (arrived.size >= 0 && arrived.size != size))
             result = Withdraw(part, Refusal("the server holds " +
                                             (arrived.presence == Presence::Absent
                                                  ? std::string("no part file")
                                                  : std::to_string(arrived.size) + " bytes") +
                                             " of the " + std::to_string(size) + " sent"));
-        else if (arrived.presence == Presence::Present && !HoldsUpload(arrived, part, size, {}))
+        else if (arrived.presence == Presence::Present && arrived.Told() && !HoldsUpload(arrived, part, size, {}))
             result = Withdraw(part, Refusal("the server's copy of the file differs from the file sent (its CRC-32)"));
-        else
+        else {
+            placingProgress_ = &progress;
             result = PutInPlace(part, remoteName, size, token, before);
+            placingProgress_ = nullptr;
+            result.reachedServer = true;
+        }
     }
     // A failure tells what it leaves in its message.
     if (!result.Ok()) {
@@ -376,7 +431,8 @@ CurlSession::RemoteFile CurlSession::Stat(const std::string& name, bool withCrc)
             file.size = size;
         if (curl_easy_getinfo(curl_, CURLINFO_FILETIME_T, &time) == CURLE_OK)
             file.time = time;
-    } else if (found.code == CURLE_REMOTE_FILE_NOT_FOUND || found.code == CURLE_FTP_COULDNT_RETR_FILE) {
+    } else if ((found.code == CURLE_REMOTE_FILE_NOT_FOUND || found.code == CURLE_FTP_COULDNT_RETR_FILE) &&
+               !absentUntold_) {
         file.presence = Presence::Absent;
     }
     if (withCrc && file.presence == Presence::Present)
@@ -432,40 +488,102 @@ bool CurlSession::HoldsUpload(const RemoteFile& file, const std::string& name, s
     return !uploadCrcKnown_ || !ServerCrc32(name, crc) || crc == uploadCrc_;
 }
 
-bool CurlSession::StillHolds(const std::string& name, const RemoteFile& before)
+CurlSession::Holding CurlSession::StillHolds(const std::string& name, const RemoteFile& before)
 {
     const RemoteFile now = Stat(name, before.crcKnown);
-    if (now.presence == Presence::Unknown || before.presence == Presence::Unknown)
-        return true;
+    // A file whose size and time the server will not tell tells nothing either.
+    const auto untold = [](const RemoteFile& file) {
+        return file.presence == Presence::Unknown || (file.presence == Presence::Present && !file.Told());
+    };
+    if (untold(now) || untold(before))
+        return Holding::Unknown;
     if (now.presence != before.presence)
-        return now.presence == Presence::Absent;
+        return now.presence == Presence::Absent ? Holding::Same : Holding::Changed;
     if (now.presence == Presence::Absent)
-        return true;
-    return now.SameAs(before);
+        return Holding::Same;
+    return now.SameAs(before) ? Holding::Same : Holding::Changed;
 }
 
-std::string CurlSession::OtherPlacing(const std::string& name, const std::string& token, const RemoteFile& own)
+CurlSession::Listing CurlSession::OtherPlacing(const std::string& name, const std::string& token,
+                                               const RemoteFile& own, std::string& other)
 {
+    other.clear();
+    const PlacingTimes times = GetPlacingTimes();
     std::vector<std::string> names;
-    if (!ListNames("", names).Ok())
-        return {};
+    if (!ListNames("", names, times.listSeconds).Ok()) {
+        // A listing refused, or cut off by its time-out, shows nothing: no sign
+        // that no other upload is under way.
+        Close();
+        return Listing::Unknown;
+    }
     const std::string start = name + ".";
     const std::string end = ".placing";
     for (const std::string& entry : names) {
         if (entry.size() != start.size() + 16 + end.size() || !entry.starts_with(start) || !entry.ends_with(end))
             continue;
-        const std::string other = entry.substr(start.size(), 16);
-        if (other == token || !IsUploadToken(other))
+        const std::string entryToken = entry.substr(start.size(), 16);
+        if (entryToken == token || !IsUploadToken(entryToken))
             continue;
         const RemoteFile found = Stat(entry);
         // Gone meanwhile: placed, or given up.
         if (found.presence == Presence::Absent)
             continue;
-        if (found.time >= 0 && own.time >= 0 && found.time < own.time - LivePlacingSeconds)
+        // Left by an upload that ended while it was put in place: ten minutes
+        // older than this upload's own by the server's clock, or seen by this
+        // program for ten minutes (a file dated ahead included).
+        if (found.time >= 0 && own.time >= 0 && found.time < own.time - times.liveSeconds)
             continue;
-        return entry;
+        if (SecondsSeen(SeenKey(entry), found.time) > times.liveSeconds)
+            continue;
+        if (other.empty() || entry < other)
+            other = entry;
     }
-    return {};
+    return other.empty() ? Listing::None : Listing::Found;
+}
+
+CurlSession::Claim CurlSession::ClaimName(const std::string& name, const std::string& token,
+                                          std::vector<std::string>& notes)
+{
+    const std::string lock = LockName(name);
+    const auto makeFolder = [this](const std::string& folder) {
+        return Quote({sftp_ ? "mkdir \"" + folder + "\"" : "MKD " + folder}).Ok();
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (makeFolder(lock)) {
+            ForgetSeen(SeenKey(lock));
+            return Claim::Claimed;
+        }
+        // Taken, or the server makes no folder here: a folder of this upload's own tells which.
+        const std::string probe = "." + name + "." + token + ".lock";
+        if (!makeFolder(probe))
+            return Claim::Unavailable;
+        if (!Quote({sftp_ ? "rmdir \"" + probe + "\"" : "RMD " + probe}).Ok())
+            notes.push_back("the folder " + probe + " may be left on the server");
+        const RemoteFile found = Stat(lock);
+        if (SecondsSeen(SeenKey(lock), found.time) <= GetPlacingTimes().liveSeconds)
+            return Claim::Taken;
+        // Left by an upload that ended while it was put in place: no longer under
+        // way. A server that will not remove it keeps no lock folder of use.
+        if (!Quote({sftp_ ? "rmdir \"" + lock + "\"" : "RMD " + lock}).Ok())
+            return Claim::Unavailable;
+        ForgetSeen(SeenKey(lock));
+    }
+    return Claim::Taken;
+}
+
+void CurlSession::ReleaseName(const std::string& name, std::vector<std::string>& notes)
+{
+    const std::string lock = LockName(name);
+    const auto removeFolder = [&] { return Quote({sftp_ ? "rmdir \"" + lock + "\"" : "RMD " + lock}).Ok(); };
+    if (removeFolder())
+        return;
+    // The answer may have been lost after the server had removed it: a folder
+    // made anew on a connection of its own shows it gone.
+    Close();
+    if (Quote({sftp_ ? "mkdir \"" + lock + "\"" : "MKD " + lock}).Ok() && removeFolder())
+        return;
+    notes.push_back("the lock folder " + lock + " may be left on the server, holding other uploads of " + name +
+                    " back for ten minutes");
 }
 
 CurlSession::Result CurlSession::Withdraw(const std::string& own, Result result)
@@ -482,6 +600,17 @@ CurlSession::Result CurlSession::Withdraw(const std::string& own, Result result)
     return result;
 }
 
+CurlSession::Result CurlSession::GiveWay(const std::string& placing, const std::string& part, Result result)
+{
+    if (Remove(placing).Ok())
+        return result;
+    // Kept by a server that will not remove it, it marks the name no longer
+    // once it has its part name again: the upload it gave way to goes on.
+    if (Rename(placing, part).Ok())
+        return Withdraw(part, result);
+    return Withdraw(placing, result);
+}
+
 void CurlSession::PutBack(const std::string& aside, const std::string& name, std::vector<std::string>& notes)
 {
     if (Rename(aside, name).Ok())
@@ -495,8 +624,50 @@ void CurlSession::PutBack(const std::string& aside, const std::string& name, std
                     " on the server as " + aside);
 }
 
+namespace {
+
+// The result of an upload stopped by the user before it took the name.
+CurlSession::Result AbortedBeforePlacing(const std::string& name, bool earlierThere)
+{
+    CurlSession::Result aborted;
+    aborted.code = CURLE_ABORTED_BY_CALLBACK;
+    aborted.message = "the upload was aborted before it took the name " + name + ": " +
+                      (earlierThere ? "the server's earlier file of that name is left as it was"
+                                    : "the server holds no file of this upload under that name");
+    return aborted;
+}
+
+// A success whose placing the server could not show safe: the doubts as notes.
+CurlSession::Result Doubted(CurlSession::Result placed, const std::vector<std::string>& doubts)
+{
+    if (!doubts.empty()) {
+        placed.unconfirmed = true;
+        placed.notes.insert(placed.notes.begin(), doubts.begin(), doubts.end());
+    }
+    return placed;
+}
+
+}  // namespace
+
 CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::string& name, std::int64_t size,
                                             const std::string& token, const RemoteFile& before)
+{
+    if (AbortAsked(size))
+        return Withdraw(part, AbortedBeforePlacing(name, before.presence == Presence::Present));
+    std::vector<std::string> left;
+    const Claim claim = ClaimName(name, token, left);
+    Result result = claim == Claim::Taken
+        ? Withdraw(part, Refusal("another upload of " + name + " is being put in place on the server (" +
+                                 LockName(name) + "); this one was not placed"))
+        : PlaceClaimed(part, name, size, token, before, claim);
+    if (claim == Claim::Claimed)
+        ReleaseName(name, result.notes);
+    result.notes.insert(result.notes.end(), left.begin(), left.end());
+    return result;
+}
+
+CurlSession::Result CurlSession::PlaceClaimed(const std::string& part, const std::string& name, std::int64_t size,
+                                              const std::string& token, const RemoteFile& before, Claim claim)
 {
     // The whole part takes this upload's placing name: its mark on the name,
     // which every other upload of the name sees until the final rename.
@@ -507,16 +678,41 @@ CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::
         if (Find(part) != Presence::Absent || Find(placing) != Presence::Present)
             return Withdraw(part, moved);
     }
+    const bool earlierThere = before.presence == Presence::Present;
+    if (AbortAsked(size))
+        return Withdraw(placing, AbortedBeforePlacing(name, earlierThere));
     const RemoteFile own = Stat(placing);
-    // Another upload of the name being put in place: this one gives way.
-    if (const std::string other = OtherPlacing(name, token, own); !other.empty())
-        return Withdraw(placing, Refusal("another upload of " + name + " is being put in place on the server (" +
-                                         other + "); this one was not placed"));
+    // What the server would not show, said with the success.
+    std::vector<std::string> doubts;
+    // Another upload of the name being put in place: the one whose placing name
+    // sorts first goes on, once the other is gone (given way, or placed: then
+    // the name no longer holds what it held, below); the other gives way.
+    std::string other;
+    Listing listing = OtherPlacing(name, token, own, other);
+    while (listing == Listing::Found) {
+        if (other < placing)
+            return GiveWay(placing, part,
+                           Refusal("another upload of " + name + " is being put in place on the server (" + other +
+                                   "); this one was not placed"));
+        if (AbortAsked(size))
+            return Withdraw(placing, AbortedBeforePlacing(name, earlierThere));
+        std::this_thread::sleep_for(std::chrono::milliseconds(GetPlacingTimes().pollMilliseconds));
+        listing = OtherPlacing(name, token, own, other);
+    }
+    if (listing == Listing::Unknown && claim != Claim::Claimed)
+        doubts.push_back("the server shows no listing of its folder and makes no lock folder, so it cannot show "
+                         "whether another upload of " + name + " was under way");
     // Just before the rename: the name holds what it held when this upload began.
-    if (!StillHolds(name, before))
+    const Holding holding = StillHolds(name, before);
+    if (holding == Holding::Changed)
         return Withdraw(placing, Refusal("another upload of " + name +
                                          " reached the server while this one was sent; the server's file is left "
                                          "as it is"));
+    if (holding == Holding::Unknown)
+        doubts.push_back("the server does not tell what its file of " + name +
+                         " held when this upload began, so it cannot show whether another upload reached it meanwhile");
+    if (AbortAsked(size))
+        return Withdraw(placing, AbortedBeforePlacing(name, earlierThere));
     // Most servers replace a file of the new name in one atomic step (FTP's
     // RNTO; SFTP's rename, whose overwrite flag servers of protocol version 5
     // and later honour).
@@ -526,9 +722,11 @@ CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::
         const RemoteFile placed = Stat(name);
         if (placed.presence == Presence::Absent)
             return Refusal("the server holds no file under " + name + " after the rename");
-        if (placed.presence == Presence::Present && !HoldsUpload(placed, name, size, own))
+        if (placed.presence == Presence::Present && placed.Told() && !HoldsUpload(placed, name, size, own))
             return Refusal("another upload of " + name + " replaced this one on the server");
-        return renamed;
+        if (placed.presence == Presence::Unknown || !placed.Told())
+            doubts.push_back("the server does not tell its file of " + name + " after the rename");
+        return Doubted(renamed, doubts);
     }
     // The answer may have been lost after the server had renamed it: asked again
     // on a connection of its own.
@@ -536,12 +734,15 @@ CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::
     const Presence placingFound = Find(placing);
     const RemoteFile nameFound = Stat(name);
     if (placingFound == Presence::Absent && HoldsUpload(nameFound, name, size, own))
-        return {};
+        return Doubted({}, doubts);
     // A server whose rename refuses a name that is taken (SFTP version 3): the
     // earlier file, the very one this upload saw at its start, goes aside.
     if (renamed.code == CURLE_QUOTE_ERROR && placingFound == Presence::Present &&
-        nameFound.presence == Presence::Present && before.presence == Presence::Present && StillHolds(name, before))
-        return ReplaceThroughAside(placing, name, size, token, before, own, renamed);
+        nameFound.presence == Presence::Present && before.presence == Presence::Present &&
+        StillHolds(name, before) != Holding::Changed) {
+        Result replaced = ReplaceThroughAside(placing, name, size, token, before, own, renamed);
+        return replaced.Ok() ? Doubted(replaced, doubts) : replaced;
+    }
     if (placingFound == Presence::Absent) {
         renamed.message += "; the server then showed " + name + " not holding this upload";
         return renamed;
@@ -618,9 +819,12 @@ CurlSession::Result CurlSession::Command(const std::vector<std::string>& command
     return Perform();
 }
 
-CurlSession::Result CurlSession::ListNames(const std::string& folder, std::vector<std::string>& names)
+CurlSession::Result CurlSession::ListNames(const std::string& folder, std::vector<std::string>& names,
+                                           long timeoutSeconds)
 {
     Prepare(nullptr);
+    if (timeoutSeconds > 0)
+        curl_easy_setopt(curl_, CURLOPT_TIMEOUT, timeoutSeconds);
     std::string listing;
     // In an FTP address "/" is the login folder; %2F names the root.
     const std::string path = folder == "/" ? (sftp_ ? "/" : "/%2F/") : (sftp_ ? "/~/" : "/");

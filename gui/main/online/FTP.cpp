@@ -187,6 +187,7 @@ void FTP::Upload(const std::string& localPath, const std::string& remoteName)
     ClearErrors();
     ClearWarnings();
     storedPasswordRefused_ = false;
+    placingUnconfirmed_ = false;
     currentOperation_ = ftpUpload;
     std::error_code error;
     if (!std::filesystem::is_regular_file(localPath, error)) {
@@ -256,6 +257,8 @@ struct Outcome {
     bool passwordRefused = false;
     // What a successful upload left on the server beside its file.
     StringList warnings;
+    // Placed where the server could not show it safe (the warnings say why).
+    bool unconfirmed = false;
 };
 
 Outcome ConnectOutcome(const CurlSession::Result& result, bool aborted)
@@ -304,8 +307,11 @@ void FTP::UploadWork(std::string localPath, std::string remoteName)
             outcome.result = abort_ || sent.IsDisconnect() ? ftpDisconnected : ftpFailed;
             if (!abort_)
                 outcome.errors = {ErrorText(sent)};
+            else if (sent.reachedServer)
+                outcome.errors = {sent.message};  // what the server holds after the abort
         } else {
             outcome.warnings = sent.notes;
+            outcome.unconfirmed = sent.unconfirmed;
         }
     }
     Utils::CloseCFile(file);
@@ -315,7 +321,7 @@ void FTP::UploadWork(std::string localPath, std::string remoteName)
         PostProgress(100);
     // The last thing the worker does: the notice may already start the next upload.
     PostFinished(ftpUpload, outcome.result, std::move(outcome.errors), {}, outcome.passwordRefused,
-                 std::move(outcome.warnings));
+                 std::move(outcome.warnings), outcome.unconfirmed);
 }
 
 void FTP::ListWork(std::string, std::string)
@@ -347,16 +353,17 @@ void FTP::PostProgress(int percent)
 }
 
 void FTP::PostFinished(int operation, int result, StringList errors, StringList names, bool passwordRefused,
-                       StringList warnings)
+                       StringList warnings, bool unconfirmed)
 {
     Post([link = link_, operation, result, errors = std::move(errors), names = std::move(names), passwordRefused,
-          warnings = std::move(warnings)] {
+          warnings = std::move(warnings), unconfirmed] {
         std::lock_guard lock(link->mutex);
         FTP* client = link->client;
         if (!client)
             return;
         client->AddErrors(errors);
         client->AddWarnings(warnings);
+        client->placingUnconfirmed_ = operation == ftpUpload && result == ftpSuccess && unconfirmed;
         if (operation == ftpListDir && result == ftpSuccess)
             client->nameList_ = names;
         client->storedPasswordRefused_ = false;

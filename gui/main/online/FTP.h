@@ -94,10 +94,17 @@ public:
     // whole (it travels under a CurlSession::PartName of its own until then); the
     // result is what the server then holds (see CurlSession::Upload). Ends with
     // exactly one TransferFinished (ftpUpload, ...); the warnings of a success name
-    // what it left on the server beside its file.
+    // what it left on the server beside its file, and why it is unconfirmed
+    // when it is (IsPlacingUnconfirmed).
     void Upload(const std::string& localPath, const std::string& remoteName);
-    // Ends the transfer under way, which then reports (upload, disconnected).
+    // Ends the transfer under way, which then reports (upload, disconnected);
+    // one whose file is already on the server stops before it takes its name,
+    // the errors saying what the server holds, or, when the final rename was
+    // already sent, ends as that rename did.
     void Abort();
+    // The last upload succeeded where the server could not show that no other
+    // upload of the name was under way, or what its file of the name held.
+    bool IsPlacingUnconfirmed() const { return placingUnconfirmed_; }
 
     // True when the record names a server (and, for SFTP, its key) to connect to.
     bool IsConfigured() const;
@@ -134,6 +141,7 @@ protected:
     // Sets the operation to idle, then tells the observer.
     void NotifyFinished(int operation, int result);
     void SetStoredPasswordRefused(bool refused) { storedPasswordRefused_ = refused; }
+    void SetPlacingUnconfirmed(bool unconfirmed) { placingUnconfirmed_ = unconfirmed; }
     // Runs quote commands on the calling thread; errorText gets the one-line error.
     bool RunQuote(const StringList& commands, std::string& errorText);
     bool IsSFTP() const;
@@ -151,7 +159,7 @@ private:
     // Hands a notice from the worker to the GUI thread; dropped once the client is gone.
     void PostProgress(int percent);
     void PostFinished(int operation, int result, StringList errors, StringList names, bool passwordRefused,
-                      StringList warnings = {});
+                      StringList warnings = {}, bool unconfirmed = false);
 
     FTPObserver* observer_;
     std::unique_ptr<CurlSession> session_;
@@ -162,6 +170,7 @@ private:
     std::string partName_;
     int currentOperation_ = ftpNone;
     bool storedPasswordRefused_ = false;
+    bool placingUnconfirmed_ = false;
     StringList nameList_;
     std::atomic<bool> abort_{false};
     std::shared_ptr<Link> link_;

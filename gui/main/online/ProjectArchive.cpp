@@ -254,12 +254,31 @@ bool ProjectPacker::Pack(const ProjectPackList& files, const std::string& upload
     return true;
 }
 
+namespace {
+
+// A file of the target's own at the entry's place: a regular file, no link at
+// it or on the way (what stands there otherwise stops the unpacking).
+bool IsTargetFile(const std::string& targetFolder, const std::string& relative)
+{
+    fs::path current(targetFolder);
+    std::error_code error;
+    for (const auto& part : fs::path(relative)) {
+        current /= part;
+        const fs::file_status status = fs::symlink_status(current, error);
+        if (fs::is_symlink(status) || !fs::exists(status))
+            return false;
+    }
+    return fs::is_regular_file(fs::symlink_status(current, error));
+}
+
+}  // namespace
+
 int ProjectUnpacker::CountExistingFiles(const std::string& archivePath, const std::string& targetFolder)
 {
     int count = 0;
     for (const std::string& entry : App::ListZipEntries(archivePath)) {
         const std::string relative = App::MakeSafeEntryPath(entry);
-        if (!relative.empty() && IsFile(Utils::CombinePath(targetFolder, relative)))
+        if (!relative.empty() && IsTargetFile(targetFolder, relative))
             ++count;
     }
     return count;

@@ -72,7 +72,8 @@ class ProjectUnpacker : public App::ModuleErrorHandler {
 public:
     explicit ProjectUnpacker(App::ZlibObserver* observer) : observer_(observer) {}
 
-    // How many of the archive's files already exist in the target folder.
+    // How many of the archive's files already exist in the target folder (as
+    // regular files, with no symbolic link at them or on their way).
     static int CountExistingFiles(const std::string& archivePath, const std::string& targetFolder);
 
     // Extracts the archive into the target folder through the extractor's safe

@@ -394,12 +394,27 @@ void TOnlineServicesDialog::TransferFinished(int, int result)
 {
     if (m_UploadQueue.empty())
         return;
+    const std::string remote = Utils::GetFileName(m_UploadQueue[m_UploadIndex]);
     if (m_AbortRequested) {
-        m_Logger->Write("User aborted upload.");
+        if (result == App::ftpSuccess) {
+            // The abort came while the upload took its name: the server holds it.
+            m_Logger->Write("The abort came after the upload had taken its name: the server holds it as " + remote +
+                            (m_Client->IsPlacingUnconfirmed() ? " (not confirmed)." : "."));
+            for (const std::string& left : m_Client->GetWarnings())
+                m_Logger->Write("Note: " + left + ".");
+        } else {
+            m_Logger->Write("User aborted upload.");
+            // An upload already on the server says what the server holds.
+            if (const std::string held = Utils::Trim(App::OneLine(m_Client->GetErrorText())); !held.empty())
+                m_Logger->Write(held);
+        }
         EndUploads();
     } else if (result == App::ftpSuccess) {
-        m_Logger->Write("Upload complete.");
-        // What the upload left on the server beside the archive.
+        if (m_Client->IsPlacingUnconfirmed())
+            m_Logger->Write("Upload placed as " + remote + ", not confirmed:");
+        else
+            m_Logger->Write("Upload complete.");
+        // What the upload left on the server beside the archive, and what the server would not show.
         for (const std::string& left : m_Client->GetWarnings())
             m_Logger->Write("Note: " + left + ".");
         m_Client->Disconnect();

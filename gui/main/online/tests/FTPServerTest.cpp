@@ -3,6 +3,8 @@
 
 #include "gui/main/online/FTP.h"
 
+#include "gui/main/online/CurlSession.h"
+
 #include "app/tests/TestSupport.h"
 #include "gui/main/online/tests/ServerProcess.h"
 #include "gui/main/online/tests/TransferTestSupport.h"
@@ -54,10 +56,16 @@ bool Holds(const App::StringList& list, const std::string& text)
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-// How a test server meets renames and removals besides its rename mode.
+// How a test server meets renames, removals, listings and new folders besides its rename mode.
 struct Slowness {
     double renameDelaySeconds = 0.0;
     bool refuseRemove = false;
+    bool refuseList = false;
+    double listDelaySeconds = 0.0;
+    bool refuseMkdir = false;
+    // Each listing waits for another one (at most this long) and both are answered at once.
+    double listBatchSeconds = 0.0;
+    bool refuseStat = false;
 };
 
 // One server process serving a folder of the test's, ended by the test.
@@ -83,6 +91,14 @@ public:
             arguments.push_back("--hash");
         if (slowness.refuseRemove)
             arguments.push_back("--refuse-remove");
+        if (slowness.refuseList)
+            arguments.push_back("--refuse-list");
+        if (slowness.refuseMkdir)
+            arguments.push_back("--refuse-mkdir");
+        if (slowness.refuseStat)
+            arguments.push_back("--refuse-stat");
+        arguments.insert(arguments.end(), {"--list-delay", std::to_string(slowness.listDelaySeconds), "--list-batch",
+                                           std::to_string(slowness.listBatchSeconds)});
         return arguments;
     }
 
@@ -103,6 +119,11 @@ protected:
         if (!Testing::HasPythonModule(Protocol() == 0 ? "pyftpdlib" : "paramiko"))
             GTEST_SKIP() << "the local " << (Protocol() == 0 ? "FTP" : "SFTP") << " server's package is missing";
         std::filesystem::create_directories(root());
+    }
+    void TearDown() override
+    {
+        App::CurlSession::SetPlacingTimes({});
+        FolderTest::TearDown();
     }
     int Protocol() const { return GetParam() % 2; }
     std::filesystem::path root() const { return folder / "server"; }
@@ -191,6 +212,55 @@ protected:
         EXPECT_EQ(failed.GetErrorText().find("on the server as"), std::string::npos) << failed.GetErrorText();
         EXPECT_TRUE((firstOk ? *one : *two).GetWarnings().empty());
         EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
+    }
+
+    // How two uploads of one name ended: told complete (a success not
+    // unconfirmed), what each was told, and what the server holds under the name.
+    struct RaceEnd {
+        int result[2] = {0, 0};
+        bool unconfirmed[2] = {false, false};
+        std::string said[2];  // the errors of a failure, the warnings of a success
+        std::string held;
+        bool Complete(int i) const { return result[i] == App::ftpSuccess && !unconfirmed[i]; }
+        int CompleteCount() const { return int(Complete(0)) + int(Complete(1)); }
+    };
+    // Two archives of one name, the second started gap after the first, both awaited.
+    RaceEnd RaceTwoUploads(const std::string bytes[2], std::chrono::milliseconds gap, std::chrono::seconds timeout)
+    {
+        RaceEnd end;
+        RecordingObserver observers[2];
+        std::unique_ptr<FTP> clients[2];
+        for (int i = 0; i < 2; ++i) {
+            clients[i].reset(FTP::Create(Details(), &observers[i]));
+            if (i == 1)
+                dispatcher.Drain(gap);
+            clients[i]->Upload(Write("upload" + std::to_string(i) + ".zip", bytes[i]), "acme_survey.zip");
+        }
+        EXPECT_TRUE(dispatcher.PumpUntil(
+            [&] { return !observers[0].finished.empty() && !observers[1].finished.empty(); }, timeout));
+        for (int i = 0; i < 2; ++i) {
+            if (observers[i].finished.empty())
+                continue;
+            end.result[i] = observers[i].finished.back().second;
+            end.unconfirmed[i] = clients[i]->IsPlacingUnconfirmed();
+            end.said[i] = end.result[i] == App::ftpSuccess ? clients[i]->GetWarningText() : clients[i]->GetErrorText();
+        }
+        end.held = ReadAll(root() / "acme_survey.zip");
+        return end;
+    }
+    // Never both told complete; the one told complete is the one the server
+    // holds; one placed unconfirmed says why.
+    static void ExpectToldIsHeld(const RaceEnd& end, const std::string bytes[2])
+    {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(testing::Message() << "upload " << i + 1 << ": " << end.result[i] << " " << end.said[i]);
+            EXPECT_NE(end.result[i], 0);
+            if (end.Complete(i))
+                EXPECT_TRUE(end.held == bytes[i]) << end.held.size() << " bytes held";
+            if (end.result[i] == App::ftpSuccess && end.unconfirmed[i])
+                EXPECT_NE(end.said[i].find("acme_survey.zip"), std::string::npos);
+        }
+        EXPECT_LE(end.CompleteCount(), 1);
     }
 
     QueueDispatcher dispatcher;
@@ -488,7 +558,8 @@ TEST_P(FTPServerTest, AnUploadGivesWayToAnotherOneBeingPutInPlace)
 {
     ASSERT_TRUE(Start());
     TestSupport::WriteFile(root() / "acme.zip", "the earlier archive");
-    const std::string other = "acme.zip.0123456789abcdef.placing";
+    // Its placing name sorts before any this upload draws: this upload gives way.
+    const std::string other = "acme.zip.0000000000000000.placing";
     TestSupport::WriteFile(root() / other, "a colleague's archive");
     const std::string sent = RandomBytes(100000);
     const std::string path = Write("acme.zip", sent);
@@ -660,3 +731,283 @@ INSTANTIATE_TEST_SUITE_P(Servers, SlowRenameTest, ::testing::Range(0, 8), [](con
     return std::string(info.param % 2 == 0 ? "FTP" : "SFTP") + (info.param / 2 % 2 ? "_Refusing" : "_Replacing") +
            (info.param / 4 ? "_OverAnEarlierArchive" : "_NewName");
 });
+
+// Two archives of one name, 1.5 s or 0.3 s apart, to a server that refuses
+// every listing and answers every rename after 3 s, an earlier archive of the
+// name on it: never both told "Upload complete.", and the one told complete is
+// the one the server holds. Where the server makes folders, the name's lock
+// folder lets one through and the other gives way; where it makes none, the
+// server cannot show another upload under way and neither is told complete.
+class RefusedListingRaceTest : public FTPServerTest {
+protected:
+    std::chrono::milliseconds Gap() const { return std::chrono::milliseconds(GetParam() / 2 % 2 ? 300 : 1500); }
+    bool RefusesFolders() const { return GetParam() / 4 == 1; }
+};
+
+TEST_P(RefusedListingRaceTest, NeverBothToldCompleteAndTheOneToldCompleteIsHeld)
+{
+    Slowness slowness;
+    slowness.renameDelaySeconds = 3.0;
+    slowness.refuseList = true;
+    slowness.refuseMkdir = RefusesFolders();
+    ASSERT_TRUE(Start(0, 0, "replace", false, slowness));
+    TestSupport::WriteFile(root() / "acme_survey.zip", "the earlier archive");
+    std::string bytes[2] = {RandomBytes(300000), RandomBytes(200000)};
+    bytes[1][0] = static_cast<char>(bytes[1][0] ^ 0x5A);
+    const RaceEnd end = RaceTwoUploads(bytes, Gap(), std::chrono::seconds(60));
+    ExpectToldIsHeld(end, bytes);
+    if (RefusesFolders()) {
+        EXPECT_EQ(end.CompleteCount(), 0);
+        for (int i = 0; i < 2; ++i)
+            if (end.result[i] == App::ftpSuccess)
+                EXPECT_NE(end.said[i].find("cannot show whether another upload of acme_survey.zip was under way"),
+                          std::string::npos)
+                    << end.said[i];
+        EXPECT_TRUE(end.held == bytes[0] || end.held == bytes[1]);
+    } else {
+        EXPECT_EQ(end.CompleteCount(), 1);
+        const int failed = end.Complete(0) ? 1 : 0;
+        EXPECT_EQ(end.result[failed], App::ftpFailed);
+        EXPECT_NE(end.said[failed].find("another upload of acme_survey.zip"), std::string::npos) << end.said[failed];
+    }
+    EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RefusedListingRaceTest, ::testing::Range(0, 8), [](const auto& info) {
+    return std::string(info.param % 2 == 0 ? "FTP" : "SFTP") + (info.param / 2 % 2 ? "_0_3s" : "_1_5s") +
+           (info.param / 4 ? "_NoFolders" : "_LockFolder");
+});
+
+// Two archives of one name 0.3 s apart, an earlier archive there, to servers
+// that refuse their listings, stall them past the time-out, answer them late,
+// make no folders, refuse renames or refuse renames onto a taken name: never
+// both told complete, the one told complete held; as many told complete as
+// the server lets be shown safe. Listings answered late or together, no
+// folders made: where the two see each other's placing files, the one whose
+// placing name sorts first is placed (neither giving way to the other for
+// nothing).
+class PlacingTableTest : public FTPServerTest {
+public:
+    struct Case {
+        const char* what;
+        const char* rename;
+        bool refuseList;
+        double listDelay;
+        bool refuseMkdir;
+        double listBatch;
+        bool refuseStat;
+        bool refuseRemove;
+        long listSeconds;
+        int complete;
+        bool earlierKept;
+        // What an upload told it failed says (empty: not checked).
+        const char* failedSays;
+    };
+    static const Case* Cases(int& count)
+    {
+        static const Case cases[] = {
+            {"ListingsRefused", "replace", true, 0.0, false, 0.0, false, false, 30, 1, false,
+             "(.acme_survey.zip.lock); this one was not placed"},
+            {"ListingsRefusedNoFolders", "replace", true, 0.0, true, 0.0, false, false, 30, 0, false,
+             "another upload of acme_survey.zip"},
+            {"ListingsStalled", "replace", false, 4.0, false, 0.0, false, false, 1, 1, false,
+             "(.acme_survey.zip.lock); this one was not placed"},
+            {"ListingsStalledNoFolders", "replace", false, 4.0, true, 0.0, false, false, 1, 0, false,
+             "another upload of acme_survey.zip"},
+            {"ListingsLateNoFolders", "replace", false, 1.0, true, 0.0, false, false, 5, 1, false,
+             "another upload of acme_survey.zip"},
+            {"ListingsAnsweredTogetherNoFolders", "replace", false, 0.0, true, 2.0, false, false, 5, 1, false,
+             ".placing); this one was not placed"},
+            {"ListingsAnsweredTogetherNoFoldersNoRemovals", "replace", false, 0.0, true, 2.0, false, true, 5, 1,
+             false, ".placing); this one was not placed"},
+            {"RenamesRefusedListingsRefused", "refuse", true, 0.0, false, 0.0, false, false, 30, 0, true, ""},
+            {"TakenNamesRefusedListingsRefused", "keep", true, 0.0, false, 0.0, false, false, 30, 1, false,
+             "(.acme_survey.zip.lock); this one was not placed"},
+            {"TakenNamesRefusedListingsRefusedNoFolders", "keep", true, 0.0, true, 0.0, false, false, 30, 0, false, ""},
+            {"FilesNotTold", "replace", false, 0.0, false, 0.0, true, false, 30, 0, false,
+             "another upload of acme_survey.zip"},
+            {"FilesNotToldListingsRefusedNoFolders", "replace", true, 0.0, true, 0.0, true, false, 30, 0, false, ""},
+        };
+        count = static_cast<int>(std::size(cases));
+        return cases;
+    }
+
+    static int CaseCount()
+    {
+        int count = 0;
+        Cases(count);
+        return count;
+    }
+
+protected:
+    const Case& TheCase() const
+    {
+        int count = 0;
+        return Cases(count)[GetParam() / 2];
+    }
+};
+
+TEST_P(PlacingTableTest, WhatTheUploadsAreToldIsWhatTheServerHolds)
+{
+    const Case& c = TheCase();
+    Slowness slowness;
+    slowness.renameDelaySeconds = 1.5;
+    slowness.refuseList = c.refuseList;
+    slowness.listDelaySeconds = c.listDelay;
+    slowness.refuseMkdir = c.refuseMkdir;
+    slowness.listBatchSeconds = c.listBatch;
+    slowness.refuseStat = c.refuseStat;
+    slowness.refuseRemove = c.refuseRemove;
+    App::CurlSession::PlacingTimes times;
+    times.listSeconds = c.listSeconds;
+    times.pollMilliseconds = 200;
+    App::CurlSession::SetPlacingTimes(times);
+    ASSERT_TRUE(Start(0, 0, c.rename, false, slowness));
+    TestSupport::WriteFile(root() / "acme_survey.zip", "the earlier archive");
+    std::string bytes[2] = {RandomBytes(300000), RandomBytes(200000)};
+    bytes[1][0] = static_cast<char>(bytes[1][0] ^ 0x5A);
+    const RaceEnd end = RaceTwoUploads(bytes, std::chrono::milliseconds(300), std::chrono::seconds(60));
+    ExpectToldIsHeld(end, bytes);
+    EXPECT_EQ(end.CompleteCount(), c.complete);
+    if (c.earlierKept)
+        EXPECT_EQ(end.held, "the earlier archive");
+    for (int i = 0; i < 2; ++i) {
+        if (!end.Complete(i) && end.result[i] == App::ftpSuccess)
+            EXPECT_NE(end.said[i].find("acme_survey.zip"), std::string::npos) << end.said[i];
+        if (end.result[i] == App::ftpFailed && *c.failedSays)
+            EXPECT_NE(end.said[i].find(c.failedSays), std::string::npos) << end.said[i];
+    }
+    // Nothing else is left, but what a server that removes nothing keeps, and an upload says it left.
+    for (const std::string& name : ServerFiles()) {
+        if (name == "acme_survey.zip")
+            continue;
+        EXPECT_TRUE(c.refuseRemove) << name;
+        EXPECT_TRUE(end.said[0].find("left on the server as " + name) != std::string::npos ||
+                    end.said[1].find("left on the server as " + name) != std::string::npos)
+            << name << ": " << end.said[0] << " / " << end.said[1];
+    }
+    EXPECT_TRUE(std::filesystem::exists(root() / "acme_survey.zip"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, PlacingTableTest, ::testing::Range(0, 2 * PlacingTableTest::CaseCount()),
+                         [](const auto& info) {
+    int count = 0;
+    return std::string(info.param % 2 == 0 ? "FTP_" : "SFTP_") + PlacingTableTest::Cases(count)[info.param / 2].what;
+});
+
+// A placing file of another upload dated three days ahead, and a lock folder
+// left behind: each holds the name back for the time it counts as under way
+// from when this program first saw it (ten minutes; two seconds here), no
+// longer. A placing name that sorts after this upload's own is waited for,
+// then passed.
+TEST_P(FTPServerTest, ALeftPlacingFileOrLockFolderHoldsTheNameBackOnlyForItsTime)
+{
+    App::CurlSession::PlacingTimes times;
+    times.liveSeconds = 2;
+    times.pollMilliseconds = 200;
+    App::CurlSession::SetPlacingTimes(times);
+    ASSERT_TRUE(Start());
+    TestSupport::WriteFile(root() / "acme.zip", "the earlier archive");
+    const std::string sent = RandomBytes(100000);
+    const std::string path = Write("acme.zip", sent);
+    const auto ahead = std::filesystem::file_time_type::clock::now() + std::chrono::hours(72);
+    const struct {
+        const char* left;
+        bool folder;
+        bool waits;  // placed by the same upload, after the wait
+    } cases[] = {
+        {"acme.zip.0000000000000000.placing", false, false},
+        {"acme.zip.ffffffffffffffff.placing", false, true},
+        {".acme.zip.lock", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        std::filesystem::remove_all(root() / c.left);
+        if (c.folder)
+            std::filesystem::create_directory(root() / c.left);
+        else
+            TestSupport::WriteFile(root() / c.left, "a colleague's archive");
+        std::filesystem::last_write_time(root() / c.left, ahead);
+        TestSupport::WriteFile(root() / "acme.zip", "the earlier archive");
+        const auto started = std::chrono::steady_clock::now();
+        std::unique_ptr<FTP> client = Client(Details());
+        UploadAndWait(*client, path, "acme.zip");
+        if (c.waits) {
+            EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpSuccess)))
+                << client->GetErrorText();
+            EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+            EXPECT_TRUE(ReadAll(root() / "acme.zip") == sent);
+        } else {
+            EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpFailed)));
+            EXPECT_NE(client->GetErrorText().find("another upload of acme.zip is being put in place on the server (" +
+                                                  std::string(c.left) + "); this one was not placed"),
+                      std::string::npos)
+                << client->GetErrorText();
+            EXPECT_EQ(ReadAll(root() / "acme.zip"), "the earlier archive");
+            std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+            client = Client(Details());
+            UploadAndWait(*client, path, "acme.zip");
+            EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpSuccess)))
+                << client->GetErrorText();
+            EXPECT_TRUE(ReadAll(root() / "acme.zip") == sent);
+        }
+        // A placing file of another's is never removed; a lock folder past its time is.
+        const std::vector<std::string> left =
+            c.folder ? std::vector<std::string>{"acme.zip"} : std::vector<std::string>{"acme.zip", c.left};
+        EXPECT_EQ(ServerFiles(), left);
+        std::filesystem::remove_all(root() / c.left);
+    }
+}
+
+// An abort once the whole file is on the server, while it takes its placing
+// name, stops before the final rename and says the server's earlier file is
+// left as it was (this upload's files removed); one while the final rename is
+// under way ends as that rename did: a success, the server holding the upload.
+TEST_P(FTPServerTest, AnAbortAfterTheFileReachedTheServerSaysWhatTheServerHolds)
+{
+    Slowness slowness;
+    slowness.renameDelaySeconds = 2.0;
+    ASSERT_TRUE(Start(0, 0, "replace", false, slowness));
+    const std::string sent = RandomBytes(100000);
+    const std::string path = Write("acme.zip", sent);
+    const auto waitFor = [&](const std::function<bool()>& seen) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!seen() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return seen();
+    };
+    const auto placingThere = [&] {
+        for (const std::string& name : ServerFiles())
+            if (name.ends_with(".placing"))
+                return true;
+        return false;
+    };
+    for (const bool duringFinalRename : {false, true}) {
+        SCOPED_TRACE(duringFinalRename ? "during the final rename" : "while it takes its placing name");
+        observer.finished.clear();
+        TestSupport::WriteFile(root() / "acme.zip", "the earlier archive");
+        std::unique_ptr<FTP> client = Client(Details());
+        client->Upload(path, "acme.zip");
+        if (duringFinalRename) {
+            ASSERT_TRUE(waitFor(placingThere));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        } else {
+            ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(root() / ".acme.zip.lock"); }));
+        }
+        client->Abort();
+        ASSERT_TRUE(dispatcher.PumpUntil([&] { return !observer.finished.empty(); }, std::chrono::seconds(20)));
+        dispatcher.Drain();
+        ASSERT_EQ(observer.finished.size(), 1u);
+        if (duringFinalRename) {
+            EXPECT_EQ(observer.finished[0], std::make_pair(int(App::ftpUpload), int(App::ftpSuccess)))
+                << client->GetErrorText();
+            EXPECT_TRUE(ReadAll(root() / "acme.zip") == sent);
+        } else {
+            EXPECT_EQ(observer.finished[0], std::make_pair(int(App::ftpUpload), int(App::ftpDisconnected)));
+            EXPECT_EQ(client->GetErrorText(), "the upload was aborted before it took the name acme.zip: the "
+                                              "server's earlier file of that name is left as it was\n");
+            EXPECT_EQ(ReadAll(root() / "acme.zip"), "the earlier archive");
+        }
+        EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme.zip"});
+    }
+}

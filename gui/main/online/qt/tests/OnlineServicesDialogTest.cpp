@@ -58,8 +58,9 @@ public:
 
     void Progress(int percent) { m_Observer->TransferProgress(percent); }
     // left: what a successful upload left on the server beside its file.
+    // unconfirmed: placed where the server could not show it safe.
     void Finish(int result, const std::string& error = {}, bool storedPasswordRefused = false,
-                const App::StringList& left = {})
+                const App::StringList& left = {}, bool unconfirmed = false)
     {
         ClearErrors();
         ClearWarnings();
@@ -67,6 +68,7 @@ public:
             AddError(error);
         AddWarnings(left);
         SetStoredPasswordRefused(storedPasswordRefused);
+        SetPlacingUnconfirmed(unconfirmed);
         NotifyFinished(App::ftpUpload, result);
     }
 
@@ -432,6 +434,55 @@ TEST_F(OnlineServicesDialogTest, ASuccessThatLeftTheEarlierFileOnTheServerSaysSo
     EXPECT_FALSE(dialog->IsBusy());
 }
 
+// What the log tells of an upload's end is what the server holds: a success
+// the server could not show safe is not "Upload complete."; an abort that came
+// once the upload had taken its name says the server holds it; an abort before
+// that says what the server's file of the name is.
+TEST_F(OnlineServicesDialogTest, WhatTheLogTellsOfAnUploadsEndIsWhatTheServerHolds)
+{
+    const std::string doubt = "the server shows no listing of its folder and makes no lock folder, so it cannot "
+                              "show whether another upload of part0.zip was under way";
+    const std::string before = "the upload was aborted before it took the name part0.zip: the server's earlier file "
+                               "of that name is left as it was";
+    const struct {
+        const char* what;
+        bool abort;
+        int result;
+        std::string error;
+        App::StringList warnings;
+        bool unconfirmed;
+        std::string logged;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"placed unconfirmed", false, App::ftpSuccess, {}, {doubt}, true,
+         "Upload placed as part0.zip, not confirmed:\nNote: " + doubt + ".", {}},
+        {"aborted during the final rename", true, App::ftpSuccess, {}, {}, false,
+         "The abort came after the upload had taken its name: the server holds it as part0.zip.",
+         {"Abort file transfer?"}},
+        {"aborted before the final rename", true, App::ftpDisconnected, before, {}, false,
+         "User aborted upload.\n" + before, {"Abort file transfer?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.messages.clear();
+        Open();
+        prompter.openAnswers.push_back(Zips(2));
+        dialog->UploadFilesButtonClick();
+        if (c.abort) {
+            prompter.messageAnswers.push_back(Gui::ResultYes);
+            dialog->AbortButtonClick();
+        }
+        client->Finish(c.result, c.error, false, c.warnings, c.unconfirmed);
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+        EXPECT_EQ(Log().find("Upload complete."), std::string::npos) << Log();
+        if (c.result == App::ftpSuccess)
+            EXPECT_EQ(Log().find("User aborted upload."), std::string::npos) << Log();
+        EXPECT_EQ(prompter.MessageTexts(), c.boxes);
+        // An abort stops the queue; an unconfirmed placing goes on with the next file.
+        EXPECT_EQ(client->uploads.size(), c.abort ? 1u : 2u);
+    }
+}
+
 TEST_F(OnlineServicesDialogTest, UnconfiguredServerStopsBeforeConnecting)
 {
     Open(false);
@@ -586,6 +637,38 @@ TEST_F(OnlineServicesDialogTest, AnArchiveOverItsBoundIsRefusedAndLeavesNothing)
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->IsBusy());
     EXPECT_EQ(dialog->ProgressBar->value(), 0);
+}
+
+// A target whose Input is a link to a folder outside: the unpacking is refused,
+// the box names the link, no demo.kvprj is kept and nothing reaches the folder
+// outside.
+TEST_F(OnlineServicesDialogTest, AnUncompressWhoseInputFolderIsALinkIsRefusedAndKeepsNothing)
+{
+    const std::string archive = ZipTestSupport::WriteRawZip(
+        (folder / "demo.zip").string(), {ZipTestSupport::TrueEntry("demo.kvprj", "[VERSION]\n"),
+                                         ZipTestSupport::TrueEntry("Input/poly.csv", "1,2\n", 8)});
+    const fs::path target = folder / "Projects/demo";
+    const fs::path outside = folder / "elsewhere";
+    fs::create_directories(target);
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, target / "Input");
+    Open();
+    dialog->CompressedProject->setText(QString::fromStdString(archive));
+    dialog->TargetDir->setText(QString::fromStdString(target.string()));
+    dialog->AutoOpen->setChecked(true);
+    dialog->UncompressButtonClick();
+    const std::string refusal = "Uncompressing stopped: the zip entry Input/poly.csv could not be written: " +
+                                (target / "Input").string() +
+                                " is a symbolic link, not a folder; nothing of the archive was kept";
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{refusal});
+    EXPECT_NE(Log().find(refusal), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Extracted file:"), std::string::npos) << Log();
+    EXPECT_EQ(FolderNames(target), std::vector<std::string>{"Input"});
+    EXPECT_TRUE(FolderNames(outside).empty());
+    std::string toOpen;
+    EXPECT_FALSE(dialog->GetProjectToOpen(toOpen));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->IsBusy());
 }
 
 // An Uncompress into projects/new/sub/target, none of which was there, that is

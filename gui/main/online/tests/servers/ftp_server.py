@@ -14,7 +14,11 @@ upload's file and closes the connection; restore-drop refuses as refuse-part
 and closes the connection right after renaming an earlier file back from aside
 (".previous"), before answering; refuse-restore refuses as refuse-part and
 never renames a file back from aside. --rename-delay waits before each rename
-is done and answered; --refuse-remove refuses every DELE. --hash offers a
+is done and answered; --refuse-remove refuses every DELE. --refuse-list
+refuses every listing (LIST, NLST, MLSD), --list-delay waits before each and
+--list-batch has each wait for another one (at most that long) to answer both at once;
+--refuse-mkdir refuses every MKD; --refuse-stat refuses every SIZE, MDTM and
+MLST. --hash offers a
 file's CRC-32 (FEAT "HASH CRC32", OPTS HASH, HASH <file>, answered
 "213 CRC32 0-<size> <crc> <file>").
 """
@@ -27,12 +31,13 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import ThreadedFTPServer
 
-from server_arguments import is_placing, keeps_taken_names, parse_arguments, refuses_placing
+from server_arguments import ListingBatch, is_placing, keeps_taken_names, parse_arguments, refuses_placing
 
 
 def main():
     args = parse_arguments(__doc__)
 
+    batch = ListingBatch(args.list_batch)
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     class Handler(FTPHandler):
@@ -97,11 +102,42 @@ def main():
                 return
             return super().ftp_RNTO(path)
 
-        def ftp_DELE(self, path):
-            if args.refuse_remove:
+        def listing(self, answer, path):
+            if not args.refuse_list:
+                if args.list_delay:
+                    time.sleep(args.list_delay)
+                batch.wait()
+            return self.refused(args.refuse_list, answer, path)
+
+        def ftp_LIST(self, path):
+            return self.listing(super().ftp_LIST, path)
+
+        def ftp_NLST(self, path):
+            return self.listing(super().ftp_NLST, path)
+
+        def ftp_MLSD(self, path):
+            return self.listing(super().ftp_MLSD, path)
+
+        def refused(self, refuse, answer, path):
+            if refuse:
                 self.respond("550 Permission denied.")
-                return
-            return super().ftp_DELE(path)
+                return None
+            return answer(path)
+
+        def ftp_SIZE(self, path):
+            return self.refused(args.refuse_stat, super().ftp_SIZE, path)
+
+        def ftp_MDTM(self, path):
+            return self.refused(args.refuse_stat, super().ftp_MDTM, path)
+
+        def ftp_MLST(self, path):
+            return self.refused(args.refuse_stat, super().ftp_MLST, path)
+
+        def ftp_MKD(self, path):
+            return self.refused(args.refuse_mkdir, super().ftp_MKD, path)
+
+        def ftp_DELE(self, path):
+            return self.refused(args.refuse_remove, super().ftp_DELE, path)
 
     handler = Handler
     handler.authorizer = authorizer

@@ -1,5 +1,6 @@
 """What both local test servers take on their command line."""
 import argparse
+import threading
 
 
 # An upload's own files: its part while it travels, its placing file while it
@@ -18,6 +19,33 @@ def refuses_placing(mode):
 
 def keeps_taken_names(mode):
     return mode in ("keep", "keep-drop") or refuses_placing(mode)
+
+
+class ListingBatch:
+    """Listings answered together: each waits for another listing to come, at
+    most the given seconds, and the two then read the folder at one moment (as
+    a server that answers its listings in batches)."""
+
+    def __init__(self, seconds):
+        self.seconds = seconds
+        self.condition = threading.Condition()
+        self.waiting = 0
+        self.batch = 0
+
+    def wait(self):
+        if not self.seconds:
+            return
+        with self.condition:
+            batch = self.batch
+            self.waiting += 1
+            if self.waiting >= 2:
+                self.batch += 1
+                self.waiting = 0
+                self.condition.notify_all()
+                return
+            self.condition.wait_for(lambda: self.batch != batch, timeout=self.seconds)
+            if self.batch == batch:
+                self.waiting -= 1
 
 
 def parse_arguments(description):
@@ -49,6 +77,17 @@ def parse_arguments(description):
     parser.add_argument("--rename-delay", type=float, default=0.0)
     # Every removal of a file is refused.
     parser.add_argument("--refuse-remove", action="store_true")
+    # Every listing of a folder is refused (a drop box).
+    parser.add_argument("--refuse-list", action="store_true")
+    # Every listing of a folder waits this many seconds before it is answered.
+    parser.add_argument("--list-delay", type=float, default=0.0)
+    # Every listing waits, at most this many seconds, for another one, and both
+    # are then answered at once.
+    parser.add_argument("--list-batch", type=float, default=0.0)
+    # Every question of a file's size, time or attributes is refused.
+    parser.add_argument("--refuse-stat", action="store_true")
+    # Every folder to be made is refused.
+    parser.add_argument("--refuse-mkdir", action="store_true")
     # FTP: the server offers the CRC-32 of a file (FEAT "HASH CRC32", HASH).
     parser.add_argument("--hash", action="store_true")
     return parser.parse_args()

@@ -15,6 +15,10 @@ as refuse-part and closes the connection right after renaming an earlier file
 back from aside (".previous"), before answering; refuse-restore refuses as
 refuse-part and never renames a file back from aside. --rename-delay waits
 before each rename is done and answered; --refuse-remove refuses every removal.
+--refuse-list refuses every listing of a folder, --list-delay waits before
+each and --list-batch has each wait for another one (at most that long) to
+answer both at once; --refuse-mkdir refuses every folder to be made;
+--refuse-stat refuses every question of a file's attributes by its name.
 """
 import base64
 import hashlib
@@ -26,7 +30,7 @@ import time
 import paramiko
 from paramiko.sftp import SFTP_FAILURE, SFTP_OK, SFTP_PERMISSION_DENIED
 
-from server_arguments import is_placing, keeps_taken_names, parse_arguments, refuses_placing
+from server_arguments import ListingBatch, is_placing, keeps_taken_names, parse_arguments, refuses_placing
 
 
 class Root:
@@ -64,6 +68,11 @@ class Server(paramiko.SFTPServerInterface):
     rename_mode = "replace"
     rename_delay = 0.0
     refuse_remove = False
+    refuse_list = False
+    list_delay = 0.0
+    list_batch = ListingBatch(0.0)
+    refuse_mkdir = False
+    refuse_stat = False
 
     def __init__(self, server, *args, **kwargs):
         super().__init__(server, *args, **kwargs)
@@ -73,6 +82,11 @@ class Server(paramiko.SFTPServerInterface):
         return os.path.normpath("/" + path.lstrip("/"))
 
     def list_folder(self, path):
+        if Server.refuse_list:
+            return SFTP_PERMISSION_DENIED
+        if Server.list_delay:
+            time.sleep(Server.list_delay)
+        Server.list_batch.wait()
         local = Server.root.local(path)
         try:
             result = []
@@ -85,6 +99,8 @@ class Server(paramiko.SFTPServerInterface):
             return paramiko.SFTPServer.convert_errno(e.errno)
 
     def stat(self, path):
+        if Server.refuse_stat:
+            return SFTP_PERMISSION_DENIED
         try:
             return paramiko.SFTPAttributes.from_stat(os.stat(Server.root.local(path)))
         except OSError as e:
@@ -147,6 +163,8 @@ class Server(paramiko.SFTPServerInterface):
     posix_rename = rename
 
     def mkdir(self, path, attr):
+        if Server.refuse_mkdir:
+            return SFTP_PERMISSION_DENIED
         return self.change(os.mkdir, path)
 
     def rmdir(self, path):
@@ -198,6 +216,11 @@ def main():
     Server.rename_mode = args.rename
     Server.rename_delay = args.rename_delay
     Server.refuse_remove = args.refuse_remove
+    Server.refuse_list = args.refuse_list
+    Server.list_delay = args.list_delay
+    Server.list_batch = ListingBatch(args.list_batch)
+    Server.refuse_mkdir = args.refuse_mkdir
+    Server.refuse_stat = args.refuse_stat
     key = paramiko.ECDSAKey.generate(bits=256)
     fingerprint = base64.b64encode(hashlib.sha256(key.asbytes()).digest()).decode().rstrip("=")
 
