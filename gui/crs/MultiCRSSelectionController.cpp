@@ -12,7 +12,9 @@
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/EPSGUtils.h"
+#include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
+#include "domain/epsg/store/CoordSys_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/EPSG_DB_Observer.h"
@@ -443,6 +445,23 @@ void MultiCRSSelectionController::LoadSelection()
     updating = false;
 }
 
+void MultiCRSSelectionController::FillFixedTables(Domain::EPSG::EPSG_DB* store)
+{
+    // The CRS Manager makes new CRSs in the user store from its coordinate
+    // systems and methods: a user store made new has none yet.
+    if (!store || store->IsReadOnly() || store->HasError())
+        return;
+    try {
+        // Ellipsoidal 2D (6422): one of the rows every filled store holds.
+        if (store->GetCoordSysDAO()->Exists(6422))
+            return;
+        Domain::EPSG::EPSG_DB_Populator(*store).Run();
+    } catch (const std::exception& error) {
+        if (logger)
+            logger->Write(std::string("Cannot fill the user EPSG database's fixed tables: ") + error.what());
+    }
+}
+
 void MultiCRSSelectionController::PrepareModuleData()
 {
     // The reference and user stores are opened once per databases folder: the
@@ -460,6 +479,7 @@ void MultiCRSSelectionController::PrepareModuleData()
             (void)moduleData->SetWorkingDB(workingStore);
         // A store that does not open is simply missing from the choices.
         (void)moduleData->OpenUserDB();
+        FillFixedTables(moduleData->GetUserDB());
         (void)moduleData->OpenReferenceDB();
         (void)moduleData->InitialiseCRS();
     } else if (workingStore != moduleData->GetWorkingDB()) {

@@ -215,6 +215,9 @@ private:
     // none yet, another folder or a working store the frame no longer has;
     // then lent the frame's working store.
     void PrepareModuleData();
+    // The fixed EPSG tables (coordinate systems, methods, units …) of a user
+    // store that lacks them, as every store the program makes has them.
+    void FillFixedTables(Domain::EPSG::EPSG_DB* store);
     // Marks each row whose saved code its store lacks, so that the code stays.
     void NoteMissingCodes();
     // Forgets the kept codes of the rows the user chose in.
