@@ -1,4 +1,4 @@
-// The CRS Manager's Delete Data through the real main window, on a project whose
+// The CRS Manager through the real main window. Its Delete Data, on a project whose
 // survey CRS is a user projected CRS on a user geographic CRS with a user
 // 7-parameter transformation to WGS 84, all in the project's working store: the
 // questions name every record that goes (the transformation of the base CRS, the
@@ -13,12 +13,17 @@
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/Filter.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/TCRSManagerForm.h"
+#include "gui/crs/qt/TCreateCRSPage.h"
 #include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -39,7 +44,7 @@ struct UserCodes {
     std::int32_t transformation = 0;
 };
 
-class CRSDeleteJourneyTest : public Journey::MainWindowJourney {
+class CRSManagerJourneyTest : public Journey::MainWindowJourney {
 protected:
     // Into the project's geodetic file: "My ED50" on the reference ED50 datum, "My ED50 /
     // UTM 31N" on it with a new Transverse Mercator projection, and "My ED50 to WGS 84",
@@ -102,7 +107,9 @@ protected:
         return codes;
     }
 
-    Gui::TCRSManagerForm* DeletePageOfTheCRSManager()
+    Gui::TCRSManagerForm* DeletePageOfTheCRSManager() { return PageOfTheCRSManager(Gui::TCRSManagerForm::DeletePage); }
+
+    Gui::TCRSManagerForm* PageOfTheCRSManager(int page)
     {
         EXPECT_TRUE(ShowSetupPage("Geodetic"));
         auto& frame = *dynamic_cast<Gui::TMultiCRSSelectionFrame*>(Window().SetupFrame()->GetCRSFrame());
@@ -111,7 +118,7 @@ protected:
         if (manager == nullptr)
             return nullptr;
         QTabBar* pages = manager->MainPageControl->tabBar();
-        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(Gui::TCRSManagerForm::DeletePage).center());
+        QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(page).center());
         return manager;
     }
 
@@ -121,7 +128,7 @@ protected:
     }
 };
 
-TEST_F(CRSDeleteJourneyTest, DeletingTheSurveyCRSNamesItsTransformationAndTheProjectsUseFirst)
+TEST_F(CRSManagerJourneyTest, DeletingTheSurveyCRSNamesItsTransformationAndTheProjectsUseFirst)
 {
     const std::string path = fs::weakly_canonical(CopyExample("survey3d", "mine")).string();
     const UserCodes codes = PutUserCRSs(path);
@@ -175,6 +182,38 @@ TEST_F(CRSDeleteJourneyTest, DeletingTheSurveyCRSNamesItsTransformationAndThePro
     EXPECT_FALSE(working->GetCoordRefSysDAO()->Exists(codes.projected));
     EXPECT_FALSE(working->GetCoordRefSysDAO()->Exists(codes.geographic));
     EXPECT_FALSE(working->GetCoordOpDAO()->Exists(codes.transformation));
+}
+
+// Create CRS into the User DB of a fresh installation (its user store made by the
+// program, without rows of its own): the coordinate systems are offered, and the
+// CRS is made (it failed at the end with "code not given for ellipsoidal 2D
+// coordinate system").
+TEST_F(CRSManagerJourneyTest, ANewGeographicCRSIsMadeInTheUserStoreOfAFreshInstallation)
+{
+    Start("survey3d");
+    Gui::TCRSManagerForm* manager = PageOfTheCRSManager(Gui::TCRSManagerForm::CreateCRSPage);
+    ASSERT_NE(manager, nullptr);
+    Gui::TCreateCRSPage& wizard = *manager->CreateCRSWizard;
+    Click(static_cast<QAbstractButton*>(wizard.CRSCreationDBSelection->button(0)));
+    ASSERT_TRUE(Choose(wizard.CRSType, "Geographic 2D"));
+    Gui::TCreateCRSPage::EntityList& cs = wizard.List("GeographicCS");
+    EXPECT_GT(cs.mediator->GetCount(), 0) << "the User DB's coordinate systems";
+    cs.mediator->SelectCode(6422);
+    ASSERT_EQ(cs.mediator->GetSelectedCode(), 6422);
+    Gui::TCreateCRSPage::EntityList& datum = wizard.List("GeodeticDatum");
+    Click(static_cast<QAbstractButton*>(datum.storeChoice->button(0)));
+    datum.mediator->SelectCode(6230);
+    ASSERT_EQ(datum.mediator->GetSelectedCode(), 6230);
+    Type(wizard.CRSName, "Hand ED50");
+    prompter.messages.clear();
+    Click(wizard.CRSWizardNextButton);
+    Click(wizard.CRSWizardNextButton);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "New CRS \"Hand ED50\" successfully created in User DB");
+    auto user = EPSG_DB::OpenUser(DatabasesFolder() + "/EPSG/epsg_user_v10.db", DatabasesFolder(), true);
+    std::vector<EntitySummary> named;
+    user->GetCoordRefSysDAO()->GetSummaries(named, FilterByExactCRSName("Hand ED50"));
+    EXPECT_EQ(named.size(), 1u);
 }
 
 }  // namespace
