@@ -440,7 +440,7 @@ bool ProjectCRSImport::ResolveTransformationToWGS84(int crsCode, Role role, cons
             working.GetCoordOpDAO()->IsStepOfAnother(code) || !working.GetCoordOpDAO()->Exists(code))
             return false;
         if (!working.GetCoordOpDAO()->Remove(code))
-            throw DB::SQLiteException("cannot remove EPSG transformation " + std::to_string(code) +
+            throw DB::SQLiteException("cannot remove transformation " + std::to_string(code) +
                                       " from the project's geodetic database");
         changed = true;
         return true;

@@ -137,6 +137,10 @@ TEST_F(CRSManagerJourneyTest, DeletingTheSurveyCRSNamesItsTransformationAndThePr
     ASSERT_EQ(Project().geodetic.selected_crs_code, codes.projected);
     // A run sets up the bin grid on the survey CRS: its transformation starts there.
     ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    // The log names the user transformation as the user's, not as an EPSG one.
+    const std::string code = std::to_string(codes.transformation);
+    EXPECT_NE(LogText().find("user " + code + " My ED50 to WGS 84"), std::string::npos) << LogText();
+    EXPECT_EQ(LogText().find("EPSG " + code), std::string::npos) << LogText();
 
     Gui::TCRSManagerForm* manager = DeletePageOfTheCRSManager();
     ASSERT_NE(manager, nullptr);
