@@ -1077,14 +1077,26 @@ private:
 // The whole screen at a first start, as the program places its windows on it: each
 // visible window drawn where its frame stands (outlined, its title above), on the
 // screen's size. scripts/screenshots draws it on a 1280 by 800 screen.
-std::unique_ptr<QWidget> FirstStartDesktop()
+// With restart, the desktop of the start after it: the placements the first start
+// saved, put back (on a screen without a window manager, scripts/screenshots' own).
+std::unique_ptr<QWidget> StartDesktop(bool restart)
 {
+    const std::string name = restart ? "restart-desktop" : "first-start-desktop";
     // A placement saved by an earlier picture would not be a first start.
-    std::filesystem::remove(ScratchPath("main-first-start-desktop.ini"));
-    auto window = std::make_unique<Gui::TMainForm>(MainWindowSettings("first-start-desktop", true), MainWindowForms());
+    std::filesystem::remove(ScratchPath("main-" + name + ".ini"));
+    auto window = std::make_unique<Gui::TMainForm>(MainWindowSettings(name, true), MainWindowForms());
     window->show();
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
+    if (restart) {
+        window->close();
+        window.reset();
+        QApplication::processEvents();
+        window = std::make_unique<Gui::TMainForm>(ScratchPath("main-" + name + ".ini"), MainWindowForms());
+        window->show();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     QPixmap desktop(screen->geometry().size());
     desktop.fill(QColor(58, 110, 165));
@@ -1100,7 +1112,7 @@ std::unique_ptr<QWidget> FirstStartDesktop()
     }
     painter.end();
     window->close();
-    return PictureWindow(desktop, "First start");
+    return PictureWindow(desktop, restart ? "Restart" : "First start");
 }
 
 // The progress window of the reference store's build at the first start.
@@ -1373,7 +1385,8 @@ const std::vector<Screenshot>& Screenshots()
         {"main-window", [] { return std::make_unique<MainWindowPicture>("window"); }},
         {"main-window-no-project", [] { return std::make_unique<FirstStartPicture>(); }},
         {"first-start-progress", [] { return FirstStartProgress(); }},
-        {"first-start-desktop", [] { return FirstStartDesktop(); }},
+        {"first-start-desktop", [] { return StartDesktop(false); }},
+        {"restart-desktop", [] { return StartDesktop(true); }},
         {"main-window-pages",
          [] {
              // An OBN project shows all fourteen pages: the list beside them, the last one open.
