@@ -87,6 +87,7 @@
 #include <QProgressDialog>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -665,6 +666,30 @@ std::unique_ptr<QWidget> PictureWindow(const QPixmap& pixmap, const QString& tit
     picture->setFixedSize(pixmap.deviceIndependentSize().toSize());
     picture->setWindowTitle(title);
     return picture;
+}
+
+// The Copy Data page with its entity list open on the reference store's CRSs: the
+// form and, over it where it opens, the list's popup, names beside the codes.
+std::unique_ptr<QWidget> CRSManagerOpenListPicture()
+{
+    std::unique_ptr<QWidget> form = CRSManagerPicture(1);
+    auto* manager = static_cast<Gui::TCRSManagerForm*>(form.get());
+    form->show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QComboBox* list = manager->CopyEntityList;
+    list->setCurrentIndex(std::max(0, list->findText("ED50 / UTM zone 31N")));
+    list->showPopup();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QPixmap shown = form->grab();
+    if (QWidget* popup = list->view()->window(); popup != nullptr && popup->isVisible()) {
+        QPainter painter(&shown);
+        painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - form->mapToGlobal(QPoint(0, 0)), popup->grab());
+    }
+    list->hidePopup();
+    form->hide();
+    return PictureWindow(shown, form->windowTitle());
 }
 
 // The first page of the PDF file the variable names, as poppler's pdftoppm draws it (its
@@ -1476,6 +1501,17 @@ const std::vector<Screenshot>& Screenshots()
         {"crs-inspector", [] { return CRSInspectorPicture(); }},
         {"crs-manager-view-databases", [] { return CRSManagerPicture(0); }},
         {"crs-manager-copy", [] { return CRSManagerPicture(1); }},
+        {"crs-manager-copy-open-list", [] { return CRSManagerOpenListPicture(); }},
+        {"message-delete-survey-crs",
+         [] {
+             return MessageBoxOf(
+                 Gui::MessageWarning, Gui::ButtonsYesNo,
+                 "The Coordinate Reference System with code 40002 will be deleted, are you sure?\n\n"
+                 "Deleted with it:\n\nCoordinate Operation: 35003 - bin grid transformation\n\n"
+                 "The open project uses:\n\nCoordinate Reference System: 40002 - My ED50 / UTM 31N (Primary CRS)\n\n"
+                 "Without it the project cannot run, nor show its coordinates, until another choice is saved on "
+                 "its Geodetic page.\n");
+         }},
         {"crs-manager-delete", [] { return CRSManagerPicture(2); }},
         {"crs-manager-create-crs", [] { return CRSManagerPicture(3); }},
         {"crs-manager-create-transformation", [] { return CRSManagerPicture(4); }},

@@ -17,6 +17,16 @@ using EditGeometry::InRange;
 using EditGeometry::IsFinitePoint;
 using EditGeometry::SquaredDistance;
 
+// The pick's start-is-nearer flag: the cursor strictly nearer to the picked
+// segment's start than to its end.
+void NoteNearerEnd(const std::vector<PreplotLine>& lines, double E, double N, LineSegmentPick& pick)
+{
+    if (!pick.IsFound())
+        return;
+    const PreplotLineSegment& segment = lines[pick.line].segments[pick.segment];
+    pick.startIsNearer = SquaredDistance(E, N, segment.E1, segment.N1) < SquaredDistance(E, N, segment.E2, segment.N2);
+}
+
 constexpr double DegreesToRadians = 0.017453292519943295;
 // Slack for the rounding of the crossing point on a probe this long.
 constexpr double CrossingSlack = 1e-6;
@@ -183,10 +193,7 @@ LineSegmentPick PlotEditor::FindNearestLineSegment(double E, double N) const
     for (const DeferredSegment& candidate : deferred)
         if (!cannotWin(candidate.lowerBound2))
             consider(candidate.line, candidate.segment);
-    if (pick.IsFound()) {
-        const PreplotLineSegment& segment = lines[pick.line].segments[pick.segment];
-        pick.startIsNearer = SquaredDistance(E, N, segment.E1, segment.N1) < SquaredDistance(E, N, segment.E2, segment.N2);
-    }
+    NoteNearerEnd(lines, E, N, pick);
     return pick;
 }
 
@@ -341,10 +348,7 @@ LineSegmentPick PlotEditor::FindClosestLineSegment(double E, double N) const
             }
         }
     }
-    if (pick.IsFound()) {
-        const PreplotLineSegment& segment = lines[pick.line].segments[pick.segment];
-        pick.startIsNearer = SquaredDistance(E, N, segment.E1, segment.N1) < SquaredDistance(E, N, segment.E2, segment.N2);
-    }
+    NoteNearerEnd(lines, E, N, pick);
     return pick;
 }
 

@@ -76,6 +76,28 @@ protected:
                                     formShown);
         return ChooseMenu({"Tools", "Import P6 File"});
     }
+    // A copy of the 3D example under the name, Auto refresh off, its first polygon
+    // node dragged by (150, 120) m with Move Node on the plot: the plot window, and
+    // the node where it was.
+    Gui::TPlotImageForm* StartWithTheFirstNodeMoved(const std::string& name, poly_node_struct& node)
+    {
+        Start("survey3d", name);
+        if (Window().Autorun->isChecked())
+            Click(Window().Autorun);
+        EXPECT_TRUE(WaitForRun());
+        Gui::TPlotImageForm* plot = Window().PlotWindow();
+        if (plot == nullptr)
+            return nullptr;
+        plot->resize(960, 700);
+        plot->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
+        node = Window().Controller().GetModel().surveyPolygon.nodes.front();
+        QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+        Journey::DragOnPlot(*plot, Journey::PlotPixel(*plot, node.E, node.N),
+                            Journey::PlotPixel(*plot, node.E + 150.0, node.N + 120.0));
+        EXPECT_TRUE(WaitForRun());
+        return plot;
+    }
     bool formShown = false;
 };
 
@@ -105,20 +127,9 @@ TEST_F(ImportP6JourneyTest, AnImportOverAPolygonEditNotYetSavedAsksFirst)
 {
     for (const int answer : {Gui::ResultCancel, Gui::ResultNo}) {
         SCOPED_TRACE(answer);
-        Start("survey3d", "edited-" + std::to_string(answer));
-        if (Window().Autorun->isChecked())
-            Click(Window().Autorun);
-        ASSERT_TRUE(WaitForRun());
-        Gui::TPlotImageForm* plot = Window().PlotWindow();
+        poly_node_struct node;
+        Gui::TPlotImageForm* plot = StartWithTheFirstNodeMoved("edited-" + std::to_string(answer), node);
         ASSERT_NE(plot, nullptr);
-        plot->resize(960, 700);
-        plot->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
-        const poly_node_struct node = Window().Controller().GetModel().surveyPolygon.nodes.front();
-        QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
-        Journey::DragOnPlot(*plot, Journey::PlotPixel(*plot, node.E, node.N),
-                            Journey::PlotPixel(*plot, node.E + 150.0, node.N + 120.0));
-        ASSERT_TRUE(WaitForRun());
         QToolButton* undo = plot->ToolButton(Gui::PlotToolButton::UndoEdit);
         ASSERT_TRUE(undo->isEnabled());
         const Domain::KorvatelProject before = Project();
@@ -144,20 +155,8 @@ TEST_F(ImportP6JourneyTest, AnImportOverAPolygonEditNotYetSavedAsksFirst)
 // since it was read, the write being the program's own.
 TEST_F(ImportP6JourneyTest, AnImportAnsweredYesTakesThePolygonFileAsItWroteIt)
 {
-    Start("survey3d", "edited-yes");
-    if (Window().Autorun->isChecked())
-        Click(Window().Autorun);
-    ASSERT_TRUE(WaitForRun());
-    Gui::TPlotImageForm* plot = Window().PlotWindow();
-    ASSERT_NE(plot, nullptr);
-    plot->resize(960, 700);
-    plot->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
-    const poly_node_struct node = Window().Controller().GetModel().surveyPolygon.nodes.front();
-    QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
-    Journey::DragOnPlot(*plot, Journey::PlotPixel(*plot, node.E, node.N),
-                        Journey::PlotPixel(*plot, node.E + 150.0, node.N + 120.0));
-    ASSERT_TRUE(WaitForRun());
+    poly_node_struct node;
+    ASSERT_NE(StartWithTheFirstNodeMoved("edited-yes", node), nullptr);
     ASSERT_TRUE(Window().Controller().GetModel().ArePolygonsChanged());
     const std::string polygonFile = (std::filesystem::path(ProjectPath()).parent_path() / "Input/survey_polygon.csv").string();
     const std::string before = TestSupport::ReadFile(polygonFile);
