@@ -58,6 +58,7 @@ void CRSManagerMediator::ShowCRSManager(Domain::EPSG::EPSG_DB* referenceStore, D
         if (!form)
             return;
         form->SetObserver(this);
+        form->SetProjectStoreUse(projectStoreUse);
     }
     form->ShowForm();
 }
@@ -66,6 +67,13 @@ void CRSManagerMediator::ShowPage(int index)
 {
     if (form)
         form->ShowPage(index);
+}
+
+void CRSManagerMediator::SetProjectStoreUse(ProjectStoreUseProvider provider)
+{
+    projectStoreUse = std::move(provider);
+    if (form)
+        form->SetProjectStoreUse(projectStoreUse);
 }
 
 void CRSManagerMediator::FormClosed()

@@ -10,8 +10,13 @@
 // The form's window is made by the creator its library installs; without one
 // nothing opens.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/epsg/entities/Vocabulary.h"
 
 namespace Domain::EPSG {
 class CRSManager;
@@ -38,11 +43,24 @@ protected:
     ~CRSInspectorFrameObserver() = default;
 };
 
+// One record of the working store the open project uses, and what for
+// ("Primary CRS", "base CRS of the Primary CRS").
+struct ProjectStoreUse {
+    Domain::EPSG::EntityType type = Domain::EPSG::EntityType::CoordRefSys;
+    std::int32_t code = 0;
+    std::string use;
+};
+using ProjectStoreUseList = std::vector<ProjectStoreUse>;
+// Asked each time it is needed, so that it answers for the project as it is then.
+using ProjectStoreUseProvider = std::function<ProjectStoreUseList()>;
+
 // The CRS manager form as the mediator drives it.
 class CRSManagerForm {
 public:
     virtual ~CRSManagerForm() = default;
     virtual void SetObserver(CRSManagerFormObserver* observer) = 0;
+    // What the open project uses of the form's working store (none without a provider).
+    virtual void SetProjectStoreUse(ProjectStoreUseProvider) {}
     // Modeless, in front of the other windows.
     virtual void ShowForm() = 0;
     virtual void ShowPage(int index) = 0;
@@ -87,6 +105,8 @@ public:
                         Domain::EPSG::EPSG_DB* workingStore);
     // The page of the open form; nothing without a form.
     void ShowPage(int index);
+    // Handed to every form, the open one included.
+    void SetProjectStoreUse(ProjectStoreUseProvider provider);
     // The open form, or null.
     CRSManagerForm* GetForm() const { return form; }
 
@@ -95,6 +115,7 @@ public:
 private:
     std::unique_ptr<Domain::EPSG::CRSManager> manager;
     CRSManagerForm* form = nullptr;
+    ProjectStoreUseProvider projectStoreUse;
 };
 
 }  // namespace Gui

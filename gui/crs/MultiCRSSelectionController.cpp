@@ -12,6 +12,10 @@
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/EPSGUtils.h"
+#include "domain/epsg/static/EPSG_DB_Populator.h"
+#include "domain/epsg/store/CoordOp_EPSG_DAO.h"
+#include "domain/epsg/store/CoordSys_EPSG_DAO.h"
+#include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/EPSG_DB_Observer.h"
 #include "domain/epsg/store/Filter.h"
@@ -77,6 +81,8 @@ MultiCRSSelectionController::MultiCRSSelectionController(MultiCRSSelectionView& 
     : view(view), config(config), databasesFolder(databasesFolder), logger(logger), observer(observer),
       mediator(std::make_unique<CRSManagerMediator>())
 {
+    if (config.ImportOnSave)
+        mediator->SetProjectStoreUse([this] { return GetProjectStoreUse(); });
 }
 
 MultiCRSSelectionController::~MultiCRSSelectionController()
@@ -245,6 +251,60 @@ void MultiCRSSelectionController::CRSManagerButtonClick()
         mediator->ShowCRSManager(moduleData->GetReferenceDB(), moduleData->GetUserDB(), moduleData->GetWorkingDB());
 }
 
+std::vector<ProjectStoreUse> MultiCRSSelectionController::GetProjectStoreUse() const
+{
+    using Domain::EPSG::EntityType;
+    std::vector<ProjectStoreUse> uses;
+    Domain::EPSG::EPSG_DB* working = moduleData ? moduleData->GetWorkingDB() : nullptr;
+    if (!config.ImportOnSave || !working)
+        return uses;
+    const auto role = [](std::string label) {
+        while (!label.empty() && (label.back() == ':' || label.back() == ' '))
+            label.pop_back();
+        return label;
+    };
+    const auto add = [&](EntityType type, std::int32_t code, int storeKind, const std::string& use) {
+        if (code != 0 && storeKind == MultiCRSSelectionFrameParms::WorkingStoreKind)
+            uses.push_back({type, code, use});
+    };
+    const auto addCRS = [&](std::int32_t code, int storeKind, const std::string& name) {
+        add(EntityType::CoordRefSys, code, storeKind, name);
+        if (code == 0 || storeKind != MultiCRSSelectionFrameParms::WorkingStoreKind)
+            return;
+        const Domain::EPSG::CoordRefSys* crs = working->GetCoordRefSysDAO()->Get(code);
+        if (!crs)
+            return;
+        std::int32_t geographic = crs->IsGeographic() ? code : 0;
+        if (crs->IsProjected() && crs->base_crs_code != 0) {
+            geographic = crs->base_crs_code;
+            add(EntityType::CoordRefSys, geographic, storeKind, "base CRS of the " + name);
+        }
+        if (geographic == 0 || geographic == WGS84CRSCode)
+            return;
+        std::vector<Domain::EPSG::CoordOp*> operations;
+        working->GetCoordOpDAO()->GetOperationsBetween(geographic, WGS84CRSCode, operations);
+        for (const Domain::EPSG::CoordOp* operation : operations)
+            if (operation)
+                add(EntityType::CoordOp, operation->coord_op_code, storeKind, "a transformation to WGS 84 of the " + name);
+    };
+    const std::string input = role(config.InputCRSLabel);
+    const std::string output = role(config.OutputCRSLabel);
+    addCRS(saved.InputCRSCode, saved.InputCRSStoreKind, input);
+    const bool outputUsed = !config.OutputCRSOptional || saved.UseOutputCRS;
+    if (outputUsed) {
+        addCRS(saved.OutputCRSCode, saved.OutputCRSStoreKind, output);
+        add(EntityType::CoordOp, saved.TransformationCode, saved.TransformationStoreKind,
+            "transformation from the " + input + " to the " + output);
+        if (saved.ViaWGS84) {
+            add(EntityType::CoordOp, saved.InputWGS84TransformationCode, saved.InputWGS84TransformationStoreKind,
+                "WGS 84 transformation of the " + input);
+            add(EntityType::CoordOp, saved.OutputWGS84TransformationCode, saved.OutputWGS84TransformationStoreKind,
+                "WGS 84 transformation of the " + output);
+        }
+    }
+    return uses;
+}
+
 void MultiCRSSelectionController::NewTransformationButtonClick()
 {
     CRSManagerButtonClick();
@@ -385,6 +445,23 @@ void MultiCRSSelectionController::LoadSelection()
     updating = false;
 }
 
+void MultiCRSSelectionController::FillFixedTables(Domain::EPSG::EPSG_DB* store)
+{
+    // The CRS Manager makes new CRSs in the user store from its coordinate
+    // systems and methods: a user store made new has none yet.
+    if (!store || store->IsReadOnly() || store->HasError())
+        return;
+    try {
+        // Ellipsoidal 2D (6422): one of the rows every filled store holds.
+        if (store->GetCoordSysDAO()->Exists(6422))
+            return;
+        Domain::EPSG::EPSG_DB_Populator(*store).Run();
+    } catch (const std::exception& error) {
+        if (logger)
+            logger->Write(std::string("Cannot fill the user EPSG database's fixed tables: ") + error.what());
+    }
+}
+
 void MultiCRSSelectionController::PrepareModuleData()
 {
     // The reference and user stores are opened once per databases folder: the
@@ -402,6 +479,7 @@ void MultiCRSSelectionController::PrepareModuleData()
             (void)moduleData->SetWorkingDB(workingStore);
         // A store that does not open is simply missing from the choices.
         (void)moduleData->OpenUserDB();
+        FillFixedTables(moduleData->GetUserDB());
         (void)moduleData->OpenReferenceDB();
         (void)moduleData->InitialiseCRS();
     } else if (workingStore != moduleData->GetWorkingDB()) {

@@ -37,6 +37,7 @@ namespace Gui {
 
 class CRSManagerMediator;
 class MultiCRSSelectionFrameObserver;
+struct ProjectStoreUse;
 
 // Save's answer to an empty short name of the input CRS (where short names show).
 inline constexpr const char* MissingShortNameText = "Please enter a short name for the input CRS.";
@@ -196,6 +197,10 @@ public:
     CRSManagerMediator& GetCRSManagerMediator() const { return *mediator; }
     // The stores whose notices the frame follows.
     std::vector<Domain::EPSG::EPSG_DB*> GetObservedStores() const;
+    // What the saved selection uses of the working store, for a frame that
+    // keeps its choice there (the project's): each chosen CRS, its base CRS,
+    // the transformations to WGS 84 of either and the chosen transformations.
+    std::vector<ProjectStoreUse> GetProjectStoreUse() const;
 
 private:
     class StoreWatch;
@@ -210,6 +215,9 @@ private:
     // none yet, another folder or a working store the frame no longer has;
     // then lent the frame's working store.
     void PrepareModuleData();
+    // The fixed EPSG tables (coordinate systems, methods, units …) of a user
+    // store that lacks them, as every store the program makes has them.
+    void FillFixedTables(Domain::EPSG::EPSG_DB* store);
     // Marks each row whose saved code its store lacks, so that the code stays.
     void NoteMissingCodes();
     // Forgets the kept codes of the rows the user chose in.

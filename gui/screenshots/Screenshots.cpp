@@ -87,6 +87,7 @@
 #include <QProgressDialog>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -667,6 +668,30 @@ std::unique_ptr<QWidget> PictureWindow(const QPixmap& pixmap, const QString& tit
     return picture;
 }
 
+// The Copy Data page with its entity list open on the reference store's CRSs: the
+// form and, over it where it opens, the list's popup, names beside the codes.
+std::unique_ptr<QWidget> CRSManagerOpenListPicture()
+{
+    std::unique_ptr<QWidget> form = CRSManagerPicture(1);
+    auto* manager = static_cast<Gui::TCRSManagerForm*>(form.get());
+    form->show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QComboBox* list = manager->CopyEntityList;
+    list->setCurrentIndex(std::max(0, list->findText("ED50 / UTM zone 31N")));
+    list->showPopup();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QPixmap shown = form->grab();
+    if (QWidget* popup = list->view()->window(); popup != nullptr && popup->isVisible()) {
+        QPainter painter(&shown);
+        painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - form->mapToGlobal(QPoint(0, 0)), popup->grab());
+    }
+    list->hidePopup();
+    form->hide();
+    return PictureWindow(shown, form->windowTitle());
+}
+
 // The first page of the PDF file the variable names, as poppler's pdftoppm draws it (its
 // longer side 1400 pixels); a window saying so when there is none.
 std::unique_ptr<QWidget> PdfPagePicture(const char* variable)
@@ -1077,14 +1102,26 @@ private:
 // The whole screen at a first start, as the program places its windows on it: each
 // visible window drawn where its frame stands (outlined, its title above), on the
 // screen's size. scripts/screenshots draws it on a 1280 by 800 screen.
-std::unique_ptr<QWidget> FirstStartDesktop()
+// With restart, the desktop of the start after it: the placements the first start
+// saved, put back (on a screen without a window manager, scripts/screenshots' own).
+std::unique_ptr<QWidget> StartDesktop(bool restart)
 {
+    const std::string name = restart ? "restart-desktop" : "first-start-desktop";
     // A placement saved by an earlier picture would not be a first start.
-    std::filesystem::remove(ScratchPath("main-first-start-desktop.ini"));
-    auto window = std::make_unique<Gui::TMainForm>(MainWindowSettings("first-start-desktop", true), MainWindowForms());
+    std::filesystem::remove(ScratchPath("main-" + name + ".ini"));
+    auto window = std::make_unique<Gui::TMainForm>(MainWindowSettings(name, true), MainWindowForms());
     window->show();
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
+    if (restart) {
+        window->close();
+        window.reset();
+        QApplication::processEvents();
+        window = std::make_unique<Gui::TMainForm>(ScratchPath("main-" + name + ".ini"), MainWindowForms());
+        window->show();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     QPixmap desktop(screen->geometry().size());
     desktop.fill(QColor(58, 110, 165));
@@ -1100,7 +1137,7 @@ std::unique_ptr<QWidget> FirstStartDesktop()
     }
     painter.end();
     window->close();
-    return PictureWindow(desktop, "First start");
+    return PictureWindow(desktop, restart ? "Restart" : "First start");
 }
 
 // The progress window of the reference store's build at the first start.
@@ -1373,7 +1410,8 @@ const std::vector<Screenshot>& Screenshots()
         {"main-window", [] { return std::make_unique<MainWindowPicture>("window"); }},
         {"main-window-no-project", [] { return std::make_unique<FirstStartPicture>(); }},
         {"first-start-progress", [] { return FirstStartProgress(); }},
-        {"first-start-desktop", [] { return FirstStartDesktop(); }},
+        {"first-start-desktop", [] { return StartDesktop(false); }},
+        {"restart-desktop", [] { return StartDesktop(true); }},
         {"main-window-pages",
          [] {
              // An OBN project shows all fourteen pages: the list beside them, the last one open.
@@ -1464,6 +1502,17 @@ const std::vector<Screenshot>& Screenshots()
         {"crs-inspector", [] { return CRSInspectorPicture(); }},
         {"crs-manager-view-databases", [] { return CRSManagerPicture(0); }},
         {"crs-manager-copy", [] { return CRSManagerPicture(1); }},
+        {"crs-manager-copy-open-list", [] { return CRSManagerOpenListPicture(); }},
+        {"message-delete-survey-crs",
+         [] {
+             return MessageBoxOf(
+                 Gui::MessageWarning, Gui::ButtonsYesNo,
+                 "The Coordinate Reference System with code 40002 will be deleted, are you sure?\n\n"
+                 "Deleted with it:\n\nCoordinate Operation: 35003 - bin grid transformation\n\n"
+                 "The open project uses:\n\nCoordinate Reference System: 40002 - My ED50 / UTM 31N (Primary CRS)\n\n"
+                 "Without it the project cannot run, nor show its coordinates, until another choice is saved on "
+                 "its Geodetic page.\n");
+         }},
         {"crs-manager-delete", [] { return CRSManagerPicture(2); }},
         {"crs-manager-create-crs", [] { return CRSManagerPicture(3); }},
         {"crs-manager-create-transformation", [] { return CRSManagerPicture(4); }},

@@ -118,6 +118,10 @@ public:
     // areas, extents), so that users go before what they use; failures are skipped.
     void DeleteEntities(EPSG_DB& store, const UsageSummaryList& list);
     void DeleteEntitiesOfType(EPSG_DB& store, EntityType type, const UsageSummaryList& list);
+    // What DeleteEntity removes together with the record: for a CRS every
+    // operation that starts or ends at it, deprecated ones included, in code
+    // order; nothing for the other types.
+    UsageSummaryList OperationsDeletedWith(EPSG_DB& store, EntityType type, std::int32_t code);
     // The records of the store that refer to the record; true when there are any.
     bool FindDependents(EPSG_DB& store, EntityType type, std::int32_t code, UsageSummaryList& list);
     // Appends what only the given CRS or datum uses, walking down its

@@ -211,8 +211,9 @@ bool CRSManager::DeleteEntity(EPSG_DB& store, EntityType type, std::int32_t code
     // checked before anything is removed, so that a refusal leaves the CRS
     // and all its operations in place rather than operations pointing nowhere.
     std::vector<EntitySummary> operations;
-    if (type == EntityType::CoordRefSys && store.GetCoordOpDAO()) {
-        store.GetCoordOpDAO()->GetSummariesForCRS(code, operations, true);
+    for (const UsageSummary& operation : OperationsDeletedWith(store, type, code))
+        operations.push_back(operation.summary);
+    if (!operations.empty()) {
         for (const EntitySummary& operation : operations) {
             UsageSummaryList operationDependents;
             FindDependents(store, EntityType::CoordOp, operation.code, operationDependents);
@@ -260,6 +261,18 @@ bool CRSManager::DeleteEntity(EPSG_DB& store, EntityType type, std::int32_t code
     if (!removed)
         log.resize(logMark);
     return removed;
+}
+
+UsageSummaryList CRSManager::OperationsDeletedWith(EPSG_DB& store, EntityType type, std::int32_t code)
+{
+    UsageSummaryList list;
+    if (type != EntityType::CoordRefSys || !store.GetCoordOpDAO())
+        return list;
+    std::vector<EntitySummary> operations;
+    store.GetCoordOpDAO()->GetSummariesForCRS(code, operations, true);
+    for (const EntitySummary& operation : operations)
+        list.push_back({EntityType::CoordOp, operation});
+    return list;
 }
 
 void CRSManager::DeleteEntitiesOfType(EPSG_DB& store, EntityType type, const UsageSummaryList& list)

@@ -1,6 +1,7 @@
 #include "domain/project/data/ProjectCRSImport.h"
 
 #include "app/db/SQLite.h"
+#include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/crs/CRSSelectionChoice.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/crs/Importer.h"
@@ -31,9 +32,17 @@ EPSG::EPSG_DAO* DAOOf(EPSG::EPSG_DB& store, bool isCRS)
                  : static_cast<EPSG::EPSG_DAO*>(store.GetCoordOpDAO());
 }
 
+// " (its path)" of a store kept in a file; nothing for one in memory.
+std::string StoreText(const EPSG::EPSG_DB& store)
+{
+    return store.GetPath().empty() ? std::string() : " (" + store.GetPath() + ")";
+}
+
+// "EPSG 1133 ED50 to WGS 84 (1)"; a user operation is "user 35002 …".
 std::string Describe(const EPSG::CoordOp& operation)
 {
-    return "EPSG " + std::to_string(operation.GetCode()) + " " + operation.GetName();
+    return std::string(EPSG::IsEPSGCode(operation.GetCode()) ? "EPSG " : "user ") +
+           std::to_string(operation.GetCode()) + " " + operation.GetName();
 }
 
 std::string AccuracyText(double accuracy)
@@ -166,13 +175,22 @@ bool ProjectCRSImport::ImportMissing(int code, bool isCRS)
 bool ProjectCRSImport::ImportCode(int code, bool isCRS)
 {
     if (!reference) {
-        errorText = "EPSG code " + std::to_string(code) +
-                    " is not in the project's geodetic database, and the reference EPSG database cannot be opened";
+        errorText = std::string(EPSG::IsEPSGCode(code) ? "EPSG code " : "User code ") + std::to_string(code) +
+                    " is not in the project's geodetic database" + StoreText(working) +
+                    ", and the reference EPSG database cannot be opened";
         return false;
     }
     EPSG::EPSG_DAO* source = DAOOf(*reference, isCRS);
     if (!source || !source->Exists(code)) {
-        errorText = "EPSG code " + std::to_string(code) + " is not in the reference database";
+        // A user code is never in the reference database: the project's own
+        // geodetic database was the place to find it.
+        errorText = EPSG::IsEPSGCode(code)
+                        ? "EPSG code " + std::to_string(code) + " is not in the project's geodetic database" +
+                              StoreText(working) + " nor in the reference database"
+                        : "User code " + std::to_string(code) + " is not in the project's geodetic database" +
+                              StoreText(working) + "; user codes are not in the reference database: choose the " +
+                              (isCRS ? "CRS" : "transformation") +
+                              " again on the Geodetic page or copy it in with the CRS Manager";
         return false;
     }
     EPSG::Importer importer(reference, &working);
@@ -200,13 +218,20 @@ bool ProjectCRSImport::ResolveTransformationToWGS84(int crsCode, Role role, cons
         return true;
     (void)geodetics.InitialiseCRS();
     const EPSG::CoordRefSys* base = geodetics.GetBaseGeographicCRS();
-    if (!base || base->IsWGS84())
-        return true;  // the check names what is missing; WGS 84 needs no way there
+    if (!base)
+        return true;  // the check names what is missing
     const std::int32_t baseCode = base->GetCode();
     const std::string stem = "Transformation to WGS 84 of " + base->GetName() + " (" + std::to_string(baseCode) + ")";
     const std::string forSet = role == Role::Survey      ? "the survey CRS"
                                : role == Role::Secondary ? "the secondary CRS"
                                                          : "the survey and secondary CRSs";
+    if (base->IsWGS84()) {
+        // WGS 84 needs no way there; the run's log says so where it names the others'.
+        if (area)
+            reportLines.push_back(stem + ": none needed, " + forSet + " " + (role == Role::Both ? "are" : "is") +
+                                  " on WGS 84");
+        return true;
+    }
     // The store's own transformation between the two: the one the files use.
     // A chain through another datum (the survey's, by the secondary CRS's
     // operation) is no way of this datum's: its files would lie that datum's
@@ -251,7 +276,7 @@ bool ProjectCRSImport::ResolveTransformationToWGS84(int crsCode, Role role, cons
             working.GetCoordOpDAO()->IsStepOfAnother(code) || !working.GetCoordOpDAO()->Exists(code))
             return false;
         if (!working.GetCoordOpDAO()->Remove(code))
-            throw DB::SQLiteException("cannot remove EPSG transformation " + std::to_string(code) +
+            throw DB::SQLiteException("cannot remove transformation " + std::to_string(code) +
                                       " from the project's geodetic database");
         changed = true;
         return true;

@@ -68,8 +68,10 @@ public:
     ProjectCRSImport(EPSG::EPSG_DB& working, EPSG::EPSG_DB* reference, const std::string& databasesFolder);
 
     // All in one transaction of the working store: on false nothing was
-    // imported and GetErrorText tells why ("EPSG code <n> is not in the
-    // reference database" for a code the reference store lacks). Without an
+    // imported and GetErrorText tells why, naming the project's geodetic
+    // database it looked in ("User code <n> is not in the project's geodetic
+    // database (<path>); …" for a user code, which only that store can hold;
+    // "EPSG code <n> is not in … nor in the reference database"). Without an
     // area (nullopt) the transformations to WGS 84 are left for a later
     // import that knows where the survey lies, and HasPendingPick tells
     // whether one is needed (a pick to make, or one to check); an area not
@@ -83,8 +85,8 @@ public:
     // project's geodetic database", a pick made again, a pick taken out).
     const std::vector<std::string>& GetLogLines() const { return logLines; }
     // After an import with an area: for the survey CRS and the active
-    // secondary CRS on a datum other than WGS 84, the transformation to WGS 84
-    // the files use, whether the user chose it or the run picked it, and why.
+    // secondary CRS, the transformation to WGS 84 the files use, whether the
+    // user chose it or the run picked it, and why; on WGS 84 that none is needed.
     const std::vector<std::string>& GetReportLines() const { return reportLines; }
     // What the run's warnings say: no transformation's area of use reaches
     // the survey.

@@ -6,12 +6,15 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QStyle>
 #include <QTableView>
 
 #include "gui/crs/qt/EntityListModel.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace Gui {
 
@@ -56,6 +59,21 @@ int CodeTextWidth(const QTableView* table)
     return static_cast<int>(std::ceil(digits)) + 1 + 2 * margin;
 }
 
+// Calls back when the object it watches is resized.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QObject* parent, std::function<void()> resized) : QObject(parent), callback(std::move(resized)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && callback)
+            callback();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> callback;
+};
+
 }  // namespace
 
 class ComboListView : public ListView {
@@ -72,6 +90,17 @@ public:
         combo->setView(popup);  // the combo owns the popup from here
         combo->installEventFilter(new WheelBlocker(combo));
         combo->setFocusPolicy(Qt::StrongFocus);
+    }
+
+    ~ComboListView() override { delete resizeWatch.data(); }
+
+    // The popup's name column follows the combo's width: laid out before the
+    // form was, it would otherwise keep the width of a combo not yet sized
+    // (no room for a name at all).
+    void WatchResize(std::function<void()> resized)
+    {
+        resizeWatch = new ResizeWatch(combo, std::move(resized));
+        combo->installEventFilter(resizeWatch.data());
     }
 
     int GetWidth() const override { return combo->width(); }
@@ -112,6 +141,7 @@ public:
     QComboBox* combo;
     EntityListModel* model;
     QTableView* popup;
+    QPointer<QObject> resizeWatch;
 
 private:
     void UpdatePopupWidth()
@@ -179,6 +209,7 @@ ColumnComboMediator::ColumnComboMediator(QComboBox* combo, ListLayout layout)
 {
     ActivateImages();
     SetLayout(layout);
+    comboView->WatchResize([this] { ResizeColumns(); });
 }
 
 ColumnComboMediator::~ColumnComboMediator() = default;

@@ -296,10 +296,22 @@ bool DBForm::DeleteShownEntity(const std::string& failureText)
 {
     if (!entity || !store || !IsEditable())
         return false;
-    if (ShowWarning(DeleteQuestion, ButtonsYesNo) != ResultYes)
-        return false;
     const EntityType type = entity->GetEntityType();
     CRSManager manager;
+    // What goes with the record unasked (a CRS's operations) is named in the
+    // question, where nothing stops the deletion.
+    std::string question = DeleteQuestion;
+    UsageSummaryList dependents;
+    if (!manager.FindDependents(*store, type, code, dependents)) {
+        const UsageSummaryList along = manager.OperationsDeletedWith(*store, type, code);
+        if (!along.empty()) {
+            question += "\n\nDeleted with it:\n\n";
+            for (const UsageSummary& operation : along)
+                question += CRSManager::FormatDependent(operation) + "\n";
+        }
+    }
+    if (ShowWarning(question, ButtonsYesNo) != ResultYes)
+        return false;
     if (!manager.DeleteEntity(*store, type, code)) {
         const std::string reason = manager.GetLastError();
         ShowError(failureText.empty() ? reason : reason.empty() ? failureText : failureText + "\n\n" + reason);

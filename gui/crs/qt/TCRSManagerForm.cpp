@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -109,6 +110,25 @@ std::string DependentLines(const UsageSummaryList& list)
     for (const UsageSummary& item : list)
         lines += CRSManager::FormatDependent(item) + "\n";
     return lines;
+}
+
+// The entries of the list that are not in any of the others, each once.
+UsageSummaryList NotListedIn(const UsageSummaryList& list, std::initializer_list<const UsageSummaryList*> others)
+{
+    UsageSummaryList fresh;
+    const auto listed = [](const UsageSummaryList& in, const UsageSummary& item) {
+        return std::any_of(in.begin(), in.end(), [&](const UsageSummary& entry) {
+            return entry.entityType == item.entityType && entry.summary.code == item.summary.code;
+        });
+    };
+    for (const UsageSummary& item : list) {
+        bool seen = listed(fresh, item);
+        for (const UsageSummaryList* other : others)
+            seen = seen || listed(*other, item);
+        if (!seen)
+            fresh.push_back(item);
+    }
+    return fresh;
 }
 
 }  // namespace
@@ -749,6 +769,39 @@ void TCRSManagerForm::DeleteEntitySearchButtonClick()
         deleteEntityList->SelectCode(code);
 }
 
+std::string TCRSManagerForm::ProjectUseLines(Domain::EPSG::EPSG_DB& store, const UsageSummaryList& deleted) const
+{
+    // The open project keeps its choice in its working store alone.
+    if (!projectStoreUse || &store != stores[WorkingIndex])
+        return {};
+    std::string lines;
+    for (const ProjectStoreUse& use : projectStoreUse())
+        for (const UsageSummary& item : deleted)
+            if (item.entityType == use.type && item.summary.code == use.code) {
+                lines += CRSManager::FormatDependent(item) + " (" + use.use + ")\n";
+                break;
+            }
+    return lines;
+}
+
+std::string TCRSManagerForm::DeletionDetails(Domain::EPSG::EPSG_DB& store, const UsageSummaryList& deleted,
+                                             const UsageSummaryList& takenAlong, const std::string& with) const
+{
+    std::string text;
+    if (!takenAlong.empty())
+        text += "\n" + with + "\n\n" + DependentLines(takenAlong);
+    UsageSummaryList all = deleted;
+    all.insert(all.end(), takenAlong.begin(), takenAlong.end());
+    const std::string used = ProjectUseLines(store, all);
+    if (!used.empty()) {
+        const bool one = std::count(used.begin(), used.end(), '\n') == 1;
+        text += "\nThe open project uses:\n\n" + used + "\nWithout " + (one ? "it" : "them") +
+                " the project cannot run, nor show its coordinates, until another choice is saved on its "
+                "Geodetic page.\n";
+    }
+    return text;
+}
+
 void TCRSManagerForm::DeleteEntityButtonClick()
 {
     EPSG_DB* store = GetDeleteStore();
@@ -766,16 +819,36 @@ void TCRSManagerForm::DeleteEntityButtonClick()
                   " because it is still used by the following:\n\n" + DependentLines(dependents));
         return;
     }
-    if (ShowWarning("The " + typeName + " with code " + codeText + " will be deleted, are you sure?", ButtonsYesNo) !=
-        ResultYes)
+    // What goes with it unasked (a CRS's operations) is named before the question.
+    UsageSummary self;
+    self.entityType = type;
+    self.summary.code = code;
+    self.summary.name = name;
+    const UsageSummaryList chosen{self};
+    const UsageSummaryList takenAlong = NotListedIn(manager->OperationsDeletedWith(*store, type, code), {&chosen});
+    const std::string details = DeletionDetails(*store, chosen, takenAlong, "Deleted with it:");
+    if (ShowWarning("The " + typeName + " with code " + codeText + " will be deleted, are you sure?" +
+                        (details.empty() ? "" : "\n" + details),
+                    ButtonsYesNo) != ResultYes)
         return;
     UsageSummaryList exclusive;
     manager->CollectExclusiveReferences(*store, type, code, exclusive);
+    exclusive = NotListedIn(exclusive, {&chosen, &takenAlong});
     bool withExclusive = false;
-    if (!exclusive.empty())
+    if (!exclusive.empty()) {
+        // The CRSs among them take their own operations along too.
+        UsageSummaryList theirOperations;
+        for (const UsageSummary& item : exclusive) {
+            const UsageSummaryList operations = manager->OperationsDeletedWith(*store, item.entityType, item.summary.code);
+            theirOperations.insert(theirOperations.end(), operations.begin(), operations.end());
+        }
+        theirOperations = NotListedIn(theirOperations, {&chosen, &takenAlong, &exclusive});
         withExclusive = ShowWarning("The following items are used only by this " + typeName + ":\n\n" +
-                                        DependentLines(exclusive) + "\nDo you wish to delete these as well?",
+                                        DependentLines(exclusive) +
+                                        DeletionDetails(*store, exclusive, theirOperations, "Deleted with them:") +
+                                        "\nDo you wish to delete these as well?",
                                     ButtonsYesNo) == ResultYes;
+    }
 
     // The entity and what only it used go together or not at all.
     std::string error;

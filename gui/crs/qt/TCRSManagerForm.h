@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "domain/epsg/crs/CRSManager.h"
 #include "domain/epsg/entities/Vocabulary.h"
 #include "domain/epsg/store/EPSG_DB_Observer.h"
 #include "gui/crs/CRSManagerMediator.h"
@@ -64,6 +65,7 @@ public:
     ~TCRSManagerForm() override;
 
     void SetObserver(CRSManagerFormObserver* formObserver) override { observer = formObserver; }
+    void SetProjectStoreUse(ProjectStoreUseProvider provider) override { projectStoreUse = std::move(provider); }
     void ShowForm() override;
     void ShowPage(int index) override;
     void RefreshAllPages();
@@ -93,6 +95,11 @@ public:
     void RefreshDeletePage();
     void FillDeleteEntityList();
     void DeleteEntitySearchButtonClick();
+    // The lines of the deleted records the open project uses (its working store only).
+    std::string ProjectUseLines(Domain::EPSG::EPSG_DB& store, const Domain::EPSG::UsageSummaryList& deleted) const;
+    // What else goes (under the heading `with`) and what of it all the open project uses.
+    std::string DeletionDetails(Domain::EPSG::EPSG_DB& store, const Domain::EPSG::UsageSummaryList& deleted,
+                                const Domain::EPSG::UsageSummaryList& takenAlong, const std::string& with) const;
     void DeleteEntityButtonClick();
     // Delete is enabled only while an entity of the delete store is selected.
     void UpdateDeleteButton();
@@ -186,6 +193,7 @@ private:
     Domain::EPSG::CRSManager* manager = nullptr;
     std::unique_ptr<Domain::EPSG::CRSManager> ownManager;
     CRSManagerFormObserver* observer = nullptr;
+    ProjectStoreUseProvider projectStoreUse;
     std::unique_ptr<Domain::EPSG::EPSG_IntegrityChecker> userChecker;
     std::unique_ptr<Domain::EPSG::EPSG_IntegrityChecker> workingChecker;
     bool copyInProgress = false;

@@ -1,4 +1,5 @@
 #include "gui/crs/qt/TCreateCRSPage.h"
+#include "gui/common/Prompter.h"
 
 #include "domain/epsg/crs/CRSManager.h"
 #include "domain/epsg/store/CoordOpMethod_EPSG_DAO.h"
@@ -545,8 +546,60 @@ void TCreateCRSPage::CreateCRS()
     RefreshCRSWizard();
 }
 
+std::string TCreateCRSPage::MissingChoice()
+{
+    struct Needed {
+        const char* list;
+        const char* what;
+    };
+    std::vector<Needed> needed;
+    switch (GetCRSTypeTag()) {
+    case CRSTypeCompound:
+        needed = {{"HCompoundCRS", "horizontal CRS"}, {"VCompoundCRS", "vertical CRS"}};
+        break;
+    case CRSTypeGeographic2D:
+    case CRSTypeGeographic3D:
+        needed = {{"GeodeticDatum", "geodetic datum"}, {"GeographicCS", "coordinate system"}};
+        break;
+    case CRSTypeProjected:
+        needed = {{"BaseGeographicCRS", "base geographic CRS"}, {"ProjectedCS", "coordinate system"}};
+        needed.push_back(NewProjection->isChecked() ? Needed{"CRSProjectionMethod", "projection method"}
+                                                    : Needed{"Projection", "projection"});
+        break;
+    case CRSTypeVertical:
+        needed = {{"VerticalDatum", "vertical datum"}, {"VerticalCS", "coordinate system"}};
+        break;
+    case CRSTypeEngineering:
+        needed = {{"EngineeringDatum", "engineering datum"}, {"EngineeringCS", "coordinate system"}};
+        break;
+    default:
+        return {};
+    }
+    for (const Needed& item : needed) {
+        EntityList& list = List(item.list);
+        if (list.mediator->GetCount() != 0)
+            continue;
+        // The coordinate systems and methods come from the store the CRS is made in.
+        if (!list.store)
+            return std::string("The ") + CreationStoreLabel(CRSCreationDBSelection->checkedId()) + " offers no " +
+                   item.what + " for the new CRS: its table of " + item.what +
+                   "s is empty.";
+        return std::string("The chosen database offers no ") + item.what + " for the new CRS: choose another.";
+    }
+    return {};
+}
+
 void TCreateCRSPage::CRSWizardNextButtonClick()
 {
+    // What the CRS cannot be made without is asked for on the first page, not
+    // found missing when it is created.
+    if (steps.GetStep() == 0) {
+        const std::string missing = MissingChoice();
+        if (!missing.empty()) {
+            ShowWarning(missing);
+            return;
+        }
+    }
     if (steps.Next(CRSName->text().toStdString(), GetCRSTypeTag(), NewProjection->isChecked()) ==
         CreationWizardNext::Create)
         CreateCRS();

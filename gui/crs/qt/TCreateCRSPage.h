@@ -73,6 +73,9 @@ public:
 
     void ResetCRSWizard();
     void RefreshCRSWizard();
+    // The first list the chosen CRS type needs that offers nothing ("The User
+    // DB offers no coordinate system for the new CRS: …"); empty when none is empty.
+    std::string MissingChoice();
     void UpdateCRSWizardPage();
     void UpdateNewProjection();
     Domain::EPSG::CRSOptions BuildCRSOptions() const;

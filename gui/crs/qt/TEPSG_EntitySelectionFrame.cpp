@@ -26,7 +26,12 @@ namespace {
 
 constexpr int StoreColumnWidth = 30;  // under the store legend's images, 30 pixels apart
 constexpr int ButtonWidth = 28;
-constexpr const char* MissingText = "(not in this database)";
+// A saved code the chosen store lacks, named with that store as its radio button calls it.
+QString MissingText(int storeKind)
+{
+    static const char* const stores[] = {"EPSG DB", "User DB", "Working DB"};
+    return QString("(not in the %1)").arg(storeKind >= 0 && storeKind <= 2 ? stores[storeKind] : "chosen database");
+}
 
 }  // namespace
 
@@ -225,7 +230,7 @@ void TEPSG_EntitySelectionFrame::UpdateDisplay()
                                              : QString("Nothing chosen to show"));
     if (code == 0 && missingCode != 0) {
         EntityCodeLabel->setText(QString::number(missingCode));
-        EntityNameLabel->setText(MissingText);
+        EntityNameLabel->setText(MissingText(GetStoreKind()));
         return;
     }
     EntityCodeLabel->setText(code > 0 ? QString::number(code) : QString());

@@ -47,6 +47,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,34 @@ TEST_F(ManualCaptionsTest, ManualListsEverySetupPage)
             listed.push_back(caption.caption);
     EXPECT_EQ(listed, Windows().SetupPages());
     EXPECT_EQ(Windows().SetupPages().size(), 14u);
+}
+
+// The table of the enumerated keys names each key's page as the window captions
+// it, which is how a refusal of the key names it ("Line Naming: pos 9 is not one
+// of its choices"); the bin grid's keys go by "Binning Grid", the label of its
+// checks. The table once said "Line Name" for the Line Naming page's keys.
+TEST_F(ManualCaptionsTest, TheTableOfChoicesNamesEachKeysPageAsTheWindowCaptionsIt)
+{
+    const std::string manual = TestSupport::ReadFile(SourceFile("user-manual.md"));
+    const std::string heading = "| Page | Key | Choices |\n|---|---|---|\n";
+    const std::size_t start = manual.find(heading);
+    ASSERT_NE(start, std::string::npos);
+    std::set<std::string> pages(Windows().SetupPages().begin(), Windows().SetupPages().end());
+    pages.insert("Binning Grid");
+    std::map<std::string, std::string> pageOfKey;
+    std::istringstream rows(manual.substr(start + heading.size()));
+    for (std::string row; std::getline(rows, row) && row.rfind("| ", 0) == 0;) {
+        const std::size_t bar = row.find(" | ", 2);
+        ASSERT_NE(bar, std::string::npos) << row;
+        const std::string page = row.substr(2, bar - 2);
+        const std::size_t tick = row.find('`', bar);
+        const std::string key = row.substr(tick + 1, row.find('`', tick + 1) - tick - 1);
+        EXPECT_EQ(pages.count(page), 1u) << "no page captioned \"" << page << "\" for " << key;
+        pageOfKey[key] = page;
+    }
+    EXPECT_GT(pageOfKey.size(), 20u);
+    for (const char* key : {"pos", "numbering_mode", "cmp_for_line_numbering"})
+        EXPECT_EQ(pageOfKey[key], "Line Naming") << key;
 }
 
 // Each page the manual describes field by field has a table of its own.

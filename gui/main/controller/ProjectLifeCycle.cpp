@@ -611,7 +611,14 @@ bool MainFormController::QuerySavePlotEdits(bool withLines)
         return false;
     // The edits kept in their files: the project's store holds a polygon only
     // while the project reads its file.
-    return choice != ResultYes || SaveInputFiles();
+    if (choice != ResultYes)
+        return true;
+    if (!SaveInputFiles())
+        return false;
+    // The store takes the files as the program wrote them: the reading that
+    // follows finds no change from outside ("has changed since it was read").
+    model->SaveInputPolygons();
+    return true;
 }
 
 void MainFormController::ReloadProject(bool refreshView, bool fullReload)

@@ -101,6 +101,11 @@ TEST_F(FirstRunTest, ProjectWithoutGeodeticFileImportsItsCRSAndRunsAsTheExample)
     EXPECT_EQ(Occurrences(out.str(), "Imported EPSG CRS 32631 into the project's geodetic database\n"), 1u)
         << out.str();
     EXPECT_EQ(Occurrences(out.str(), "Imported EPSG"), 1u) << out.str();
+    // WGS 84 / UTM zone 31N: the log names the transformation to WGS 84 as for any datum.
+    EXPECT_EQ(Occurrences(out.str(), "Transformation to WGS 84 of WGS 84 (4326): none needed, the survey CRS is on "
+                                     "WGS 84\n"),
+              1u)
+        << out.str();
     EXPECT_TRUE(std::filesystem::exists(fresh / "survey3d.gpf"));
     EXPECT_FALSE(StoredRows(fresh).empty());
     EXPECT_EQ(StoredRows(fresh), StoredRows(example));
@@ -118,8 +123,13 @@ TEST_F(FirstRunTest, ProjectThatFailsChangesNothingOnDisk)
     std::filesystem::remove(unknown / "survey3d.gpf");
     SetKeys(unknown, {{"selected_crs_code", "999999"}});
     EXPECT_EQ(Run(unknown), Gui::ExitCode::RunFailed);
-    EXPECT_EQ(err.str(), "korvatel: EPSG code 999999 is not in the reference database\n");
-    EXPECT_NE(out.str().find("EPSG code 999999 is not in the reference database"), std::string::npos) << out.str();
+    // A user code: the text names the project's geodetic database, where it was looked for.
+    EXPECT_EQ(err.str().rfind("korvatel: User code 999999 is not in the project's geodetic database (", 0), 0u)
+        << err.str();
+    EXPECT_NE(err.str().find("survey3d.gpf); user codes are not in the reference database"), std::string::npos)
+        << err.str();
+    EXPECT_NE(out.str().find("User code 999999 is not in the project's geodetic database"), std::string::npos)
+        << out.str();
     for (const char* name : {"survey3d.db", "survey3d.gpf", "Output"})
         EXPECT_FALSE(std::filesystem::exists(unknown / name)) << name;
 

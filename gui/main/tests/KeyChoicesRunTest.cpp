@@ -71,6 +71,10 @@ TEST_F(KeyChoicesRun, KeyHoldingNoneOfItsChoicesOrACountNotMatchingItsEntriesIsR
          "Geometry: segment_border_calculation_type 2 is not one of its choices: 0 (Node angle bisection), 1 (Nearest "
          "opposite node)"},
         {"survey3d", "paper_size", "5", "Map: paper_size 5 is not one of its choices: 0 (A0), 1 (A1), 2 (A2), 3 (A3), 4 (A4)"},
+        // The Line Naming page's keys under its caption, as the manual's table names them.
+        {"survey3d", "pos", "9", "Line Naming: pos 9 is not one of its choices: 0 (Prefix), 1 (Suffix)"},
+        {"survey3d", "cmp_for_line_numbering", "2",
+         "Line Naming: cmp_for_line_numbering 2 is not one of its choices: 0 (High), 1 (Low)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.example) + " " + c.key + "=" + c.value);

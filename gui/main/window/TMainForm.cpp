@@ -338,6 +338,19 @@ void TMainForm::PlaceWindowsSideBySide()
     }
 }
 
+void TMainForm::KeepCompanionsOffTheMainWindow()
+{
+    // A remembered plot or log that hides the whole main window (a placement
+    // saved on a larger screen, or without a window manager to move it away)
+    // goes beside it again, as at a first start.
+    const QRect main = frameGeometry();
+    for (const QWidget* companion : {static_cast<const QWidget*>(plotWindow), static_cast<const QWidget*>(logWindow)})
+        if (companion && companion->isVisible() && companion->frameGeometry().contains(main)) {
+            PlaceWindowsSideBySide();
+            return;
+        }
+}
+
 bool TMainForm::CloseOtherWindows()
 {
     // Held weakly: closing one window may delete another.
@@ -526,12 +539,13 @@ void TMainForm::BuildMenus()
     MainMenuProjectRecent = MainMenuProjectMenu->addMenu("Recent");
     MainMenuProjectDelete = add(MainMenuProjectMenu, "Delete", [this] { DeleteProject(); });
     MainMenuProjectMenu->addSeparator();
-    add(MainMenuProjectMenu, "Open Project Folder", [this] { controller->OpenProjectFolder(); });
-    add(MainMenuProjectMenu, "Open Input Folder", [this] { controller->OpenInputFolder(); });
-    add(MainMenuProjectMenu, "Open Output Folder", [this] { controller->OpenOutputFolder(); });
-    add(MainMenuProjectMenu, "Open Reports Folder", [this] { controller->OpenReportsFolder(); });
+    projectOpenActions = {
+        add(MainMenuProjectMenu, "Open Project Folder", [this] { controller->OpenProjectFolder(); }),
+        add(MainMenuProjectMenu, "Open Input Folder", [this] { controller->OpenInputFolder(); }),
+        add(MainMenuProjectMenu, "Open Output Folder", [this] { controller->OpenOutputFolder(); }),
+        add(MainMenuProjectMenu, "Open Reports Folder", [this] { controller->OpenReportsFolder(); })};
     MainMenuProjectMenu->addSeparator();
-    add(MainMenuProjectMenu, "Open Change Log", [this] { controller->OpenChangeLog(); });
+    projectOpenActions.push_back(add(MainMenuProjectMenu, "Open Change Log", [this] { controller->OpenChangeLog(); }));
 
     // The File menu carries the project's life cycle too, where a new user looks
     // for it: the same actions, so that both menus enable alike.
@@ -608,6 +622,7 @@ void TMainForm::StartupTimerTimer()
     if (started || !controller)
         return;
     started = true;
+    KeepCompanionsOffTheMainWindow();
     controller->CheckForUpdatesAtStartUp();
     controller->StartUp(startUpArguments);
     setupFrame->show();
@@ -713,6 +728,10 @@ void TMainForm::UpdateView()
     }
 
     Autorun->setEnabled(projectOpen);
+    // The project's folders and change log are there only with a project.
+    for (QAction* action : projectOpenActions)
+        action->setEnabled(projectOpen);
+    OpenOutputFolderButton->setEnabled(projectOpen);
     const bool fileButtons = projectOpen && (project.Is2D() || project.IsStreamer3D() || project.IsNodeSurvey());
     EditFileButton->setVisible(fileButtons);
     SaveFileButton->setVisible(fileButtons);

@@ -233,6 +233,8 @@ public:
     QAction* MainMenuProjectSave = nullptr;
     QAction* MainMenuProjectSaveAs = nullptr;
     QAction* MainMenuProjectDelete = nullptr;
+    // The folder items and Open Change Log: enabled only with a project open.
+    std::vector<QAction*> projectOpenActions;
     QAction* MainMenuVersionNewVersion = nullptr;
     QAction* MainMenuViewPlot = nullptr;
     QAction* MainMenuViewLog = nullptr;
@@ -266,6 +268,7 @@ private:
     void HideOwnWindows();
     // At the first start, with no placement saved: the plot window right of this
     // one and the log window below it, none on another.
+    void KeepCompanionsOffTheMainWindow();
     void PlaceWindowsSideBySide();
     // The project file chosen in an open chooser, made canonical; empty when cancelled.
     std::string ChooseProjectFile(const std::string& title, const std::vector<std::string>& filters,

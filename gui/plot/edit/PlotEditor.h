@@ -100,10 +100,14 @@ public:
     void PickLineNode(double E, double N);
     void FindNearestLineNode(double E, double N);
     LineSegmentPick FindNearestLineSegment(double E, double N) const;
+    // The segment nearest to the point itself, its end points included: near
+    // the end of one line and beside the middle of another, the first one
+    // wins. First in line and segment order among equals; nothing without lines.
+    LineSegmentPick FindClosestLineSegment(double E, double N) const;
     void ApplyLineEdit(double E, double N);
     void MoveLineNodeBy(const PointShift& shift);
-    // The number of the line under the cursor and the shot point number there;
-    // 0 and 0 when no segment is under the cursor.
+    // The number of the line nearest the cursor (FindClosestLineSegment) and
+    // the shot point number there; 0 and 0 when there is no line.
     void GetLineNumberAndSPAt(double E, double N, int& lineNumber, double& sp) const;
     void ExtendPickedLine(const ExtendLineParms& parms);
     void UndoLineEdit();

@@ -6,6 +6,7 @@
 #include "gui/plot/edit/EditGeometry.h"
 #include "gui/plot/edit/PlotEditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Domain {
@@ -15,6 +16,16 @@ namespace {
 using EditGeometry::InRange;
 using EditGeometry::IsFinitePoint;
 using EditGeometry::SquaredDistance;
+
+// The pick's start-is-nearer flag: the cursor strictly nearer to the picked
+// segment's start than to its end.
+void NoteNearerEnd(const std::vector<PreplotLine>& lines, double E, double N, LineSegmentPick& pick)
+{
+    if (!pick.IsFound())
+        return;
+    const PreplotLineSegment& segment = lines[pick.line].segments[pick.segment];
+    pick.startIsNearer = SquaredDistance(E, N, segment.E1, segment.N1) < SquaredDistance(E, N, segment.E2, segment.N2);
+}
 
 constexpr double DegreesToRadians = 0.017453292519943295;
 // Slack for the rounding of the crossing point on a probe this long.
@@ -182,10 +193,7 @@ LineSegmentPick PlotEditor::FindNearestLineSegment(double E, double N) const
     for (const DeferredSegment& candidate : deferred)
         if (!cannotWin(candidate.lowerBound2))
             consider(candidate.line, candidate.segment);
-    if (pick.IsFound()) {
-        const PreplotLineSegment& segment = lines[pick.line].segments[pick.segment];
-        pick.startIsNearer = SquaredDistance(E, N, segment.E1, segment.N1) < SquaredDistance(E, N, segment.E2, segment.N2);
-    }
+    NoteNearerEnd(lines, E, N, pick);
     return pick;
 }
 
@@ -314,11 +322,41 @@ void PlotEditor::MoveLineNodeBy(const PointShift& shift)
     FinishLineEdit(pickedLine, PlotEditMode::MoveNode, &before, &shift);
 }
 
+LineSegmentPick PlotEditor::FindClosestLineSegment(double E, double N) const
+{
+    LineSegmentPick pick;
+    if (!IsFinitePoint(E, N))
+        return pick;
+    const std::vector<PreplotLine>& lines = SailLines();
+    double best = 0.0;
+    for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+        const std::vector<PreplotLineSegment>& segments = lines[l].segments;
+        for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
+            const PreplotLineSegment& segment = segments[s];
+            const double dE = segment.E2 - segment.E1;
+            const double dN = segment.N2 - segment.N1;
+            const double length2 = dE * dE + dN * dN;
+            double t = length2 > 0.0 ? ((E - segment.E1) * dE + (N - segment.N1) * dN) / length2 : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            const double distance = SquaredDistance(E, N, segment.E1 + t * dE, segment.N1 + t * dN);
+            if (!std::isfinite(distance))
+                continue;
+            if (!pick.IsFound() || distance < best) {
+                best = distance;
+                pick.line = l;
+                pick.segment = s;
+            }
+        }
+    }
+    NoteNearerEnd(lines, E, N, pick);
+    return pick;
+}
+
 void PlotEditor::GetLineNumberAndSPAt(double E, double N, int& lineNumber, double& sp) const
 {
     lineNumber = 0;
     sp = 0.0;
-    const LineSegmentPick pick = FindNearestLineSegment(E, N);
+    const LineSegmentPick pick = FindClosestLineSegment(E, N);
     if (!pick.IsFound())
         return;
     const PreplotLine& line = SailLines()[pick.line];

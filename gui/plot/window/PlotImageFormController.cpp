@@ -114,6 +114,29 @@ extent_struct PlottableExtent(const Utils::CoordSeriesStats& stats)
     return extent;
 }
 
+// A view the survey lies wholly outside of; or, while the view is still where
+// Zoom Extents last put it, one that leaves part of the survey out or that is
+// more than five times its size (the old survey's and the new one's together).
+// A view the user zoomed or panned within the survey stays.
+bool ViewLosesTheSurvey(const extent_struct& view, const extent_struct& home, const extent_struct& survey)
+{
+    if (!view.IsValid() || !survey.IsValid())
+        return false;
+    const bool overlaps =
+        view.Emin <= survey.Emax && survey.Emin <= view.Emax && view.Nmin <= survey.Nmax && survey.Nmin <= view.Nmax;
+    if (!overlaps)
+        return true;
+    const bool atHome = view.Emin == home.Emin && view.Emax == home.Emax && view.Nmin == home.Nmin &&
+                        view.Nmax == home.Nmax;
+    if (!atHome)
+        return false;
+    const bool contains =
+        view.Emin <= survey.Emin && survey.Emax <= view.Emax && view.Nmin <= survey.Nmin && survey.Nmax <= view.Nmax;
+    const double surveySide = std::max(survey.Emax - survey.Emin, survey.Nmax - survey.Nmin);
+    const double viewSide = std::max(view.Emax - view.Emin, view.Nmax - view.Nmin);
+    return !contains || viewSide > 5.0 * surveySide;
+}
+
 constexpr LayerFlag ExpandFlags[] = {
     {Name::Preplot, nullptr, &Flags::lines_expanded},
     {Name::BinGrid, nullptr, &Flags::bin_grid_expanded},
@@ -298,6 +321,10 @@ void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
         m_ViewOnSurvey = transform.SetExtent(survey);
         if (!m_ViewOnSurvey)
             m_Frame->SetEmptyView();
+    } else if (ViewLosesTheSurvey(transform.GetExtent(), transform.GetHomeExtent(), survey)) {
+        // A survey that moved away from the view (a run or a reopened project over
+        // inputs moved far) is shown where it now is.
+        m_ViewOnSurvey = transform.SetExtent(survey);
     } else {
         // Zoom Extents goes to the survey as it is now (computed, edited); the view stays.
         transform.SetHomeExtent(survey);

@@ -135,9 +135,19 @@ TEST_F(ProjectCRSImportTest, CodeTheReferenceLacksImportsNothing)
     geodetic.second_crs_active = true;
     geodetic.selected_crs_code_2 = 999999;
     EXPECT_FALSE(Import(geodetic));
-    EXPECT_EQ(error, "EPSG code 999999 is not in the reference database");
+    // A user code could only have been in the project's own store, which the text names.
+    EXPECT_EQ(error.rfind("User code 999999 is not in the project's geodetic database (", 0), 0u) << error;
+    EXPECT_NE(error.find(".gpf); user codes are not in the reference database: choose the CRS again on the "
+                         "Geodetic page or copy it in with the CRS Manager"),
+              std::string::npos)
+        << error;
     EXPECT_TRUE(lines.empty());
     EXPECT_FALSE(Holds(23031, true));
+    // An EPSG code missing from both stores.
+    geodetic.selected_crs_code_2 = 32799;
+    EXPECT_FALSE(Import(geodetic));
+    EXPECT_EQ(error.rfind("EPSG code 32799 is not in the project's geodetic database (", 0), 0u) << error;
+    EXPECT_NE(error.find(".gpf) nor in the reference database"), std::string::npos) << error;
 
     // An inactive secondary CRS is not brought in.
     geodetic.second_crs_active = false;

@@ -12,7 +12,10 @@
 
 #include <string>
 
+#include "domain/epsg/crs/CRSManager.h"
+#include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/entities/Extents.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/CoordSys_EPSG_DAO.h"
@@ -227,6 +230,46 @@ TEST_F(CRSFormTest, AConfirmedDeleteOfAnUnusedCRSClosesEveryFormShowingIt)
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());
     EXPECT_FALSE(store->GetCoordRefSysDAO()->Exists(copy));
+}
+
+// A CRS whose transformation goes with it: the question names the transformation
+// before anything is deleted, and No keeps both.
+TEST_F(CRSFormTest, TheDeleteQuestionNamesTheOperationsThatGoWithTheCRS)
+{
+    using namespace Domain::EPSG;
+    CRSManager manager;
+    CRSOptions crs;
+    crs.kind = 3;
+    crs.name = "My OSGB36";
+    crs.coordinateSystem = EntitySource(6422, store.get());
+    crs.geodeticDatum = EntitySource(6277, reference.get());
+    ASSERT_TRUE(manager.CreateCRS(*store, crs)) << manager.GetLastError();
+    const std::int32_t geographic = crs.createdCRS->coord_ref_sys_code;
+    TransformationOptions shift;
+    shift.name = "My OSGB36 to WGS 84";
+    shift.sourceCRS = EntitySource(geographic, store.get());
+    shift.targetCRS = EntitySource(4326, reference.get());
+    shift.method = EntitySource(9603, store.get());
+    shift.parameters[8605] = ParmOptions("446.448", 9001);
+    shift.parameters[8606] = ParmOptions("-125.157", 9001);
+    shift.parameters[8607] = ParmOptions("542.06", 9001);
+    ASSERT_TRUE(manager.CreateTransformation(*store, shift)) << manager.GetLastError();
+    const std::int32_t transformation = shift.createdOperation->coord_op_code;
+    QPointer<TCRSDetails> form = OpenForm(geographic);
+    prompter.messageAnswers = {Gui::ResultNo};
+    form->DeleteBtnClick();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const std::string& question = prompter.messages[0].text;
+    EXPECT_EQ(question.rfind(std::string(Gui::DBForm::DeleteQuestion) + "\n\nDeleted with it:\n\n", 0), 0u) << question;
+    EXPECT_NE(question.find("Coordinate Operation: " + std::to_string(transformation) + " - My OSGB36 to WGS 84"),
+              std::string::npos)
+        << question;
+    EXPECT_TRUE(store->GetCoordOpDAO()->Exists(transformation));
+    prompter.messageAnswers = {Gui::ResultYes};
+    form->DeleteBtnClick();
+    DeleteReleasedForms();
+    EXPECT_FALSE(store->GetCoordRefSysDAO()->Exists(geographic));
+    EXPECT_FALSE(store->GetCoordOpDAO()->Exists(transformation));
 }
 
 TEST_F(CRSFormTest, ADeleteRefusedForDependentsShowsTheManagersMessage)

@@ -563,3 +563,42 @@ TEST_F(CreateCRSPageTest, TheStoreLegendStandsOverItsRadioButtonColumns)
 }
 
 }  // namespace
+
+namespace {
+
+// A user store made new without its fixed tables, as the program once left it: the
+// wizard says on its first page which list is empty, for each type whose coordinate
+// system comes from the store the CRS is made in, instead of failing at the end with
+// "code not given for ellipsoidal 2D coordinate system".
+TEST_F(CreateCRSPageTest, AUserStoreWithoutCoordinateSystemsIsToldOnTheFirstPage)
+{
+    auto empty = Domain::EPSG::EPSG_DB::OpenUser(folder.File("empty_user.db"), folder.Path(), false);
+    ASSERT_FALSE(empty->HasError()) << empty->GetErrorText();
+    page = std::make_unique<TCreateCRSPage>(nullptr, &manager, reference.get(), empty.get(), nullptr);
+    page->show();
+    const std::string noCS = "The User DB offers no coordinate system for the new CRS: its table of coordinate "
+                             "systems is empty.";
+    const std::pair<int, std::string> cases[] = {
+        {Gui::CRSTypeGeographic2D, noCS},
+        {Gui::CRSTypeGeographic3D, noCS},
+        {Gui::CRSTypeProjected, noCS},
+        {Gui::CRSTypeVertical, noCS},
+        // The reference store the tests build has no engineering datum: that list is told first.
+        {Gui::CRSTypeEngineering, "The chosen database offers no engineering datum for the new CRS: choose another."}};
+    for (const auto& [type, text] : cases) {
+        prompter.messages.clear();
+        page->CRSName->setText("Mine");
+        ChooseType(type);
+        // The datums and base CRSs may come from the reference store.
+        for (const char* list : {"GeodeticDatum", "BaseGeographicCRS", "VerticalDatum", "EngineeringDatum"})
+            if (page->List(list).storeChoice)
+                page->List(list).storeChoice->button(0)->click();
+        Next();
+        EXPECT_EQ(page->GetStep(), 0) << type;
+        EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{text}) << type;
+    }
+    EXPECT_EQ(empty->GetConnection()->ExecuteScalar("select count(*) from epsg_coordinatereferencesystem"), 0);
+    page.reset();
+}
+
+}  // namespace

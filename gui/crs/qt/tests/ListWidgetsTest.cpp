@@ -188,6 +188,27 @@ TEST_F(ColumnMediatorsTest, AFiveDigitCodeShowsWholeInANarrowList)
     EXPECT_EQ(total, 400 - 20) << "the name column gives up what the code column takes";
 }
 
+// A combo laid out before its form (every list of the CRS Manager's pages and
+// wizards): its popup's name column follows the width the combo gets, so the
+// popup shows names beside the codes, not codes alone.
+TEST_F(ColumnMediatorsTest, ThePopupsNameColumnFollowsTheCombosWidth)
+{
+    QComboBox narrow;
+    narrow.resize(60, 24);
+    Gui::CRS_ColumnComboMediator mediator(&narrow, nullptr);
+    mediator.Fill(ThreeCRSs);
+    EXPECT_LT(mediator.GetColumnWidth(1), 0) << "no room for a name at 60 pixels";
+    narrow.show();
+    for (const int width : {420, 300}) {
+        narrow.resize(width, 24);
+        QApplication::processEvents();
+        const int others = mediator.GetColumnWidth(0) + mediator.GetColumnWidth(2) + mediator.GetColumnWidth(3);
+        EXPECT_EQ(mediator.GetColumnWidth(1), width - others - 20) << width;  // the name column's margin
+        EXPECT_GT(mediator.GetColumnWidth(1), 150) << width;
+        EXPECT_EQ(mediator.GetPopup()->columnWidth(1), mediator.GetColumnWidth(1)) << width;
+    }
+}
+
 TEST_F(ColumnMediatorsTest, ComboIgnoresTheWheel)
 {
     Gui::ColumnComboMediator mediator(&combo, Gui::ListLayout::Plain);

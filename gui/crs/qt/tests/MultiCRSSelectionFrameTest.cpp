@@ -548,7 +548,8 @@ TEST_F(MultiCRSSelectionFrameTest, AProjectCodeTheStoresLackSelectsNothingAndSho
     f.SetParms(Parms(99999, 32631), working.get());
     EXPECT_EQ(f.InputCRSRow->GetCode(), 0);
     EXPECT_EQ(f.InputCRSRow->EntityCodeLabel->text(), "99999");
-    EXPECT_EQ(f.InputCRSRow->EntityNameLabel->text(), "(not in this database)");
+    // The store looked in, named as its radio button names it.
+    EXPECT_EQ(f.InputCRSRow->EntityNameLabel->text(), "(not in the Working DB)");
     EXPECT_EQ(f.OutputCRSRow->GetCode(), 32631);
     // Not silently zeroed: the selection keeps the code until the user chooses another.
     EXPECT_EQ(f.GetParms().InputCRSCode, 99999);

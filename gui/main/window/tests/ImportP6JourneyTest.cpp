@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -75,6 +76,28 @@ protected:
                                     formShown);
         return ChooseMenu({"Tools", "Import P6 File"});
     }
+    // A copy of the 3D example under the name, Auto refresh off, its first polygon
+    // node dragged by (150, 120) m with Move Node on the plot: the plot window, and
+    // the node where it was.
+    Gui::TPlotImageForm* StartWithTheFirstNodeMoved(const std::string& name, poly_node_struct& node)
+    {
+        Start("survey3d", name);
+        if (Window().Autorun->isChecked())
+            Click(Window().Autorun);
+        EXPECT_TRUE(WaitForRun());
+        Gui::TPlotImageForm* plot = Window().PlotWindow();
+        if (plot == nullptr)
+            return nullptr;
+        plot->resize(960, 700);
+        plot->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
+        node = Window().Controller().GetModel().surveyPolygon.nodes.front();
+        QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+        Journey::DragOnPlot(*plot, Journey::PlotPixel(*plot, node.E, node.N),
+                            Journey::PlotPixel(*plot, node.E + 150.0, node.N + 120.0));
+        EXPECT_TRUE(WaitForRun());
+        return plot;
+    }
     bool formShown = false;
 };
 
@@ -104,20 +127,9 @@ TEST_F(ImportP6JourneyTest, AnImportOverAPolygonEditNotYetSavedAsksFirst)
 {
     for (const int answer : {Gui::ResultCancel, Gui::ResultNo}) {
         SCOPED_TRACE(answer);
-        Start("survey3d", "edited-" + std::to_string(answer));
-        if (Window().Autorun->isChecked())
-            Click(Window().Autorun);
-        ASSERT_TRUE(WaitForRun());
-        Gui::TPlotImageForm* plot = Window().PlotWindow();
+        poly_node_struct node;
+        Gui::TPlotImageForm* plot = StartWithTheFirstNodeMoved("edited-" + std::to_string(answer), node);
         ASSERT_NE(plot, nullptr);
-        plot->resize(960, 700);
-        plot->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
-        const poly_node_struct node = Window().Controller().GetModel().surveyPolygon.nodes.front();
-        QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
-        Journey::DragOnPlot(*plot, Journey::PlotPixel(*plot, node.E, node.N),
-                            Journey::PlotPixel(*plot, node.E + 150.0, node.N + 120.0));
-        ASSERT_TRUE(WaitForRun());
         QToolButton* undo = plot->ToolButton(Gui::PlotToolButton::UndoEdit);
         ASSERT_TRUE(undo->isEnabled());
         const Domain::KorvatelProject before = Project();
@@ -136,6 +148,31 @@ TEST_F(ImportP6JourneyTest, AnImportOverAPolygonEditNotYetSavedAsksFirst)
         prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
         EXPECT_TRUE(CloseWindow());
     }
+}
+
+// Yes to the same question writes the moved node into the polygon file, and the
+// import reads the project again: the log says nothing of the file having changed
+// since it was read, the write being the program's own.
+TEST_F(ImportP6JourneyTest, AnImportAnsweredYesTakesThePolygonFileAsItWroteIt)
+{
+    poly_node_struct node;
+    ASSERT_NE(StartWithTheFirstNodeMoved("edited-yes", node), nullptr);
+    ASSERT_TRUE(Window().Controller().GetModel().ArePolygonsChanged());
+    const std::string polygonFile = (std::filesystem::path(ProjectPath()).parent_path() / "Input/survey_polygon.csv").string();
+    const std::string before = TestSupport::ReadFile(polygonFile);
+
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultYes};
+    prompter.saveAnswers = {polygonFile};  // the file's own name, offered as it is
+    ASSERT_TRUE(ImportWithOK(WriteFile("grid.p611", GridInGradAndFeet)));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return formShown; }, 10000));
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveEditedProjectText});
+    EXPECT_NE(TestSupport::ReadFile(polygonFile), before) << "the moved node is in the file";
+    EXPECT_FALSE(Window().Controller().GetModel().ArePolygonsChanged());
+    EXPECT_EQ(LogText().find("has changed since it was read"), std::string::npos) << LogText();
+    prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
+    EXPECT_TRUE(CloseWindow());
 }
 
 TEST_F(ImportP6JourneyTest, AFileOfLowerCaseCodesIsRefusedSayingWhyAndChangesNothing)

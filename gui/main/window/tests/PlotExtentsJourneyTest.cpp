@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -236,6 +239,36 @@ TEST_F(PlotExtentsJourneyTest, ACircleOpenedAfterThe3DExampleReplacesItsView)
 
     OpenProject(fs::weakly_canonical(CopyExample("survey3d", "again")).string());
     ExpectTheViewFits(Survey(), "the 3D example after the circle");
+}
+
+// The 3D example run, its polygon file then moved 1,200 km south and the project
+// opened again: its database still holds the lines where the survey was. A run
+// computes them where it now is, and the view follows to it (the view on both
+// places, with its 200 km scale, stayed until Zoom Extents was pressed).
+TEST_F(PlotExtentsJourneyTest, ARunOfASurveyMovedFarFitsTheViewToWhereItNowIs)
+{
+    const std::string path = Start("survey3d", "moved");
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    ASSERT_TRUE(CloseWindow());
+    const fs::path polygon = fs::path(path).parent_path() / "Input/survey_polygon.csv";
+    std::ifstream in(polygon);
+    std::ostringstream moved;
+    moved << std::fixed << std::setprecision(2);
+    for (std::string row; std::getline(in, row);) {
+        const auto comma = row.find(',');
+        ASSERT_NE(comma, std::string::npos) << row;
+        moved << row.substr(0, comma) << "," << std::stod(row.substr(comma + 1)) - 1200000.0 << "\n";
+    }
+    in.close();
+    std::ofstream(polygon) << moved.str();
+
+    StartOn(path);
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultYes};  // "Version 1 is the final version…": run it again
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText() << (prompter.messages.empty() ? "" : prompter.messages.back().text);
+    const extent_struct survey = Survey();
+    ASSERT_LT(survey.Nmax, 4600000.0) << App::FormatExtent(survey);
+    ExpectTheViewFits(survey, "after the run of the moved survey");
 }
 
 // Project > New after the 3D example: nothing of it stays in view, and no rulers show

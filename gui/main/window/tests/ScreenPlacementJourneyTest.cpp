@@ -224,6 +224,35 @@ TEST_F(ScreenPlacementJourneyTest, TheFirstRestartWithFreshSettingsKeepsEveryWin
     }
 }
 
+// A plot window remembered over the whole main window (saved so on a larger screen,
+// or left so without a window manager to drag it off: the offscreen platform has
+// none) goes beside the main window at the start, and stays there at the next.
+TEST_F(ScreenPlacementJourneyTest, ARememberedPlotOverTheWholeMainWindowGoesBesideIt)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    Start();
+    ASSERT_TRUE(CloseWindow());
+    {
+        App::IniSettings ini(XdgSettingsPath(), false);
+        const App::WindowPlacement main = ini.ReadWindowPlacement("Window", "Main", {});
+        App::WindowPlacement plot = main;
+        plot.width = main.width + 60;
+        plot.height = main.height + 40;
+        plot.visible = true;
+        ini.WriteWindowPlacement("Window", "Plot", plot);
+    }
+    StartOn(ProjectPath());
+    ExpectEveryWindowOnTheScreenBesideTheMainWindow("the start after");
+    const QRect beside = Window().PlotWindow()->geometry();
+    Restart();
+    QTest::qWait(50);
+    EXPECT_EQ(Window().PlotWindow()->geometry(), beside) << "the next start";
+}
+
 // The layers beside the main window keep their width through an edit on the plot: at
 // the first node moved they widened from 135 to 233 pixels over the plot.
 TEST_F(ScreenPlacementJourneyTest, TheLayersKeepTheirWidthWhenANodeIsMovedOnThePlot)

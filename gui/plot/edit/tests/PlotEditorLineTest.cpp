@@ -340,9 +340,52 @@ TEST_F(PlotEditorLineTest, ShotPointUnderTheCursorAndWithoutAnInterval)
     editor.GetLineNumberAndSPAt(5.0, 125.0, number, sp);
     EXPECT_EQ(sp, 111.0);
 
-    editor.GetLineNumberAndSPAt(5.0, 400.0, number, sp);  // beyond every segment
+    // Beyond every segment the nearest line is still named, counted on from
+    // the start of its nearest segment.
+    model.project.shot_points.interval = 10.0;
+    editor.GetLineNumberAndSPAt(5.0, 400.0, number, sp);
+    EXPECT_EQ(number, 1001);
+    EXPECT_NEAR(sp, 121.0 + std::hypot(5.0, 200.0) / 10.0, 1e-9);
+
+    Lines().clear();
+    editor.GetLineNumberAndSPAt(5.0, 125.0, number, sp);
     EXPECT_EQ(number, 0);
     EXPECT_EQ(sp, 0.0);
+}
+
+// Two lines of a 2D survey 500 m apart, the second with a dogleg and ending
+// short of the first's end: the status line names the line nearest the
+// pointer, not the one whose perpendicular happens to cross it.
+TEST_F(PlotEditorLineTest, TheStatusLineNamesTheLineNearestThePointer)
+{
+    model.project.shot_points.interval = 25.0;
+    model.project.shot_points.inc = 1.0;
+    Lines().push_back(Line(2003, {Segment(491250, 5730000, 491250, 5732010, 1001, 1081, 81)}));
+    Lines().push_back(Line(2004, {Segment(491750, 5730000, 491750, 5731000, 1001, 1041, 41),
+                                  Segment(491750, 5731000, 491843.5, 5731993.0, 1041, 1081, 40)}));
+    struct Case {
+        double E, N;
+        int line;
+        int segment;
+    };
+    const Case cases[] = {
+        {491845.9, 5731996.5, 1, 1},  // 4 m beyond 2004's last node, within 2003's length
+        {491843.5, 5731993.0, 1, 1},  // on that node
+        {491260.0, 5732050.0, 0, 0},  // beyond 2003's end
+        {491500.0, 5730500.0, 0, 0},  // half-way between, the first line among equals
+        {491700.0, 5730500.0, 1, 0},
+        {491740.0, 5731000.0, 1, 0},  // as near the shared node as the first segment: the first
+    };
+    for (const Case& c : cases) {
+        const Domain::LineSegmentPick pick = editor.FindClosestLineSegment(c.E, c.N);
+        EXPECT_EQ(pick.line, c.line) << c.E << ", " << c.N;
+        EXPECT_EQ(pick.segment, c.segment) << c.E << ", " << c.N;
+    }
+    int number = 0;
+    double sp = 0.0;
+    editor.GetLineNumberAndSPAt(491845.9, 5731996.5, number, sp);
+    EXPECT_EQ(number, 2004);
+    EXPECT_NEAR(sp, 1041.0 + std::hypot(95.9, 996.5) / 25.0, 1e-9);
 }
 
 TEST_F(PlotEditorLineTest, SegmentPickTakesTheNearestPerpendicularAndTheNearerEnd)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <map>
 
 #include "app/SeriesStats.h"
@@ -470,6 +471,37 @@ TEST_F(PlotImageFormControllerTest, TwoDCursorAwayFromEveryLineShowsLineZeroWith
         EXPECT_EQ(view.positionTexts[4], "Line: 0");
         EXPECT_EQ(view.positionTexts[5], c.text);
     }
+}
+
+TEST_F(PlotImageFormControllerTest, TwoDStatusLineNamesTheLineNearestThePointerNearALinesEnd)
+{
+    Make(SurveyType::TwoD);
+    model.project.shot_points.interval = 25.0;
+    model.project.shot_points.inc = 1.0;
+    model.project.shot_points.ndp = 0;
+    auto line = [](int num, std::vector<std::pair<double, double>> nodes, double fsp) {
+        Domain::PreplotLine result;
+        result.num = num;
+        result.name = std::to_string(num);
+        for (size_t k = 1; k < nodes.size(); ++k) {
+            Domain::PreplotLineSegment segment;
+            segment.E1 = nodes[k - 1].first;
+            segment.N1 = nodes[k - 1].second;
+            segment.E2 = nodes[k].first;
+            segment.N2 = nodes[k].second;
+            segment.grid_az = std::atan2(segment.E2 - segment.E1, segment.N2 - segment.N1);
+            segment.fsp = fsp;
+            fsp += std::hypot(segment.E2 - segment.E1, segment.N2 - segment.N1) / 25.0;
+            result.segments.push_back(segment);
+        }
+        return result;
+    };
+    model.lines[Domain::LineType::SailLines] = {
+        line(2003, {{491250, 5730000}, {491250, 5732010}}, 1001),
+        line(2004, {{491750, 5730000}, {491750, 5731000}, {491843.5, 5731993.0}}, 1001)};
+    controller->UpdateCursorTexts(491845.9, 5731996.5);
+    EXPECT_EQ(view.positionTexts[4], "Line: 2004");
+    EXPECT_EQ(view.positionTexts[5], "SP: 1081");
 }
 
 TEST_F(PlotImageFormControllerTest, NodeHintNamesTheFirstNodeInSearchOrderWithinTenPixels)
