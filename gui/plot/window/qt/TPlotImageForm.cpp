@@ -1,5 +1,6 @@
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
+#include <QFont>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QHBoxLayout>
@@ -210,6 +211,13 @@ void TPlotImageForm::BuildPanels()
     m_ToolsOverflow->setAutoRaise(true);
     m_ToolsOverflow->setFixedSize(OverflowButtonWidth, ToolButtonSide);
     m_ToolsOverflow->setPopupMode(QToolButton::InstantPopup);
+    // As plain to see as the tool glyphs beside it: a large bold sign, without the
+    // menu arrow that would leave it half the button.
+    QFont overflowFont = m_ToolsOverflow->font();
+    overflowFont.setBold(true);
+    overflowFont.setPointSizeF(overflowFont.pointSizeF() * 1.6);
+    m_ToolsOverflow->setFont(overflowFont);
+    m_ToolsOverflow->setStyleSheet("QToolButton::menu-indicator { image: none; width: 0px; }");
     auto* overflowMenu = new QMenu(m_ToolsOverflow);
     overflowMenu->setObjectName("ToolsOverflowMenu");
     connect(overflowMenu, &QMenu::aboutToShow, this, [this] { FillToolsOverflowMenu(); });
