@@ -11,6 +11,7 @@
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
+#include "domain/project/model/ProjectFileKeys.h"
 
 #include <memory>
 #include <vector>
@@ -184,6 +185,15 @@ bool PreplotData::OpenGeodeticsInSecondaryCRS(const std::string& path, const Mul
         errorText = "Could not set survey CRS.";
         return false;
     }
+    // The project's lengths are in the survey CRS's unit: the pass lays out the
+    // same preplot in the secondary CRS's unit, the one its writers take them in.
+    const double surveyMetres = inputGeodetics      ? inputGeodetics->GetLinearUnitFactor()
+                                : selection.inputCRS ? selection.inputCRS->GetLinearUnitFactor()
+                                                     : 1.0;
+    const double passMetres = geodetics->GetLinearUnitFactor();
+    secondaryLengthFactor = surveyMetres > 0.0 && passMetres > 0.0 ? surveyMetres / passMetres : 1.0;
+    if (secondaryLengthFactor != 1.0)
+        ProjectKeys::ScaleLengths(project, secondaryLengthFactor);
     UpdateDerivedData();
     if (project.UsesBinGrid())
         SetUpSecondaryBinGrid(selection);

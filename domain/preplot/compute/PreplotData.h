@@ -45,7 +45,9 @@ public:
 
     // The set-up in the secondary CRS: the project's secondary CRS (and the
     // selection's transformation) copied from the project's geodetic file into
-    // an in-memory store. False with "No parm file." or "Could not set survey CRS.".
+    // an in-memory store; every length of the project taken from the survey
+    // CRS's unit into the secondary CRS's (secondaryLengthFactor). False with
+    // "No parm file." or "Could not set survey CRS.".
     bool OpenGeodeticsInSecondaryCRS(const std::string& path, const MultiCRSSelectionEPSGParms& selection,
                                      std::string& errorText);
     void SetUpSecondaryBinGrid(const MultiCRSSelectionEPSGParms& selection);
@@ -63,6 +65,9 @@ public:
     // direction turns a little against the grid, a range could move by a bin.
     std::optional<BinGridExtent> surveyPassBinGridExtent;
     double sailLineSeparation = 0.0;  // metres
+    // Secondary CRS units per survey CRS unit that the project's lengths were
+    // multiplied by in the secondary set-up (1 in the survey CRS).
+    double secondaryLengthFactor = 1.0;
     std::string geodeticFilePath;
     // The folder the output stage writes the pass's files into (the run's own
     // folder inside the version folder); empty: the version folder.

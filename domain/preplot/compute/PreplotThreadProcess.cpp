@@ -482,6 +482,10 @@ void PreplotThreadProcess::RunSecondaryCRS()
         AddWarning("Unable to output secondary CRS: " + errorText);
         return;
     }
+    if (logger && secondData->secondaryLengthFactor != 1.0)
+        logger->Write("The project's lengths (intervals, separations, offsets, bin sizes, radii) are taken into "
+                      "the secondary CRS's unit: each multiplied by " +
+                      Utils::FormatFloat(secondData->secondaryLengthFactor, 9) + ".");
     secondData->plotOptions = plotOptions;
     secondData->writingFolder = data->writingFolder;
     // The pass stores nothing: its input polygons are never written to the project's database.

@@ -515,4 +515,49 @@ Keys<extent_struct> CoastlineLimits() { return CoastlineLimitKeys; }
 Keys<MapParms> CoastlineBorder() { return CoastlineBorderKeys; }
 Keys<PlotLayerFlags> PlotLayers() { return PlotLayerKeys; }
 
+namespace {
+
+// A key in metres is a position when it takes any grid coordinate (origin_E,
+// spiral_N1): the run converts those; every other one is a length.
+template <class Record>
+bool IsLength(const Key<Record>& key)
+{
+    return key.kind == KeyKind::Float && std::string(key.limits.unit) == Metres &&
+           key.limits.high != MaxCoordinate && std::holds_alternative<double Record::*>(key.field);
+}
+
+template <class Record>
+void ScaleLengthsOf(Record& record, Keys<Record> keys, double factor, std::vector<std::string>* scaled)
+{
+    for (const Key<Record>& key : keys) {
+        if (!IsLength(key))
+            continue;
+        record.*std::get<double Record::*>(key.field) *= factor;
+        if (scaled && std::find(scaled->begin(), scaled->end(), key.key) == scaled->end())
+            scaled->push_back(key.key);
+    }
+}
+
+}  // namespace
+
+void ScaleLengths(KorvatelProject& project, double factor, std::vector<std::string>* scaled)
+{
+    ScaleLengthsOf(project.bin_grid, BinGrid(), factor, scaled);
+    ScaleLengthsOf(project.vessel, Vessel(), factor, scaled);
+    for (SourceDefinition& source : project.vessel.sources)
+        ScaleLengthsOf(source, SourceDefinitions(), factor, scaled);
+    for (StreamerDefinition& streamer : project.vessel.streamers)
+        ScaleLengthsOf(streamer, StreamerDefinitions(), factor, scaled);
+    ScaleLengthsOf(project.geometry, Geometry(), factor, scaled);
+    ScaleLengthsOf(project.obn, OBN(), factor, scaled);
+    ScaleLengthsOf(project.shot_points, ShotPoints(), factor, scaled);
+    ScaleLengthsOf(project.survey_offset, SurveyOffset(), factor, scaled);
+    ScaleLengthsOf(project.line_name, LineName(), factor, scaled);
+    ScaleLengthsOf(static_cast<InfoHeader&>(project.info), PxHeader(), factor, scaled);
+    ScaleLengthsOf(project.output, Output(), factor, scaled);
+    ScaleLengthsOf(project.map, Map(), factor, scaled);
+    ScaleLengthsOf(project.map.coastline_limits, CoastlineLimits(), factor, scaled);
+    ScaleLengthsOf(project.map, CoastlineBorder(), factor, scaled);
+}
+
 }  // namespace Domain::ProjectKeys

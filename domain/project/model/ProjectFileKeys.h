@@ -198,5 +198,12 @@ Keys<extent_struct> CoastlineLimits();
 Keys<MapParms> CoastlineBorder();
 Keys<PlotLayerFlags> PlotLayers();
 
+// Every length the project holds in its keys (each Float key in metres that is
+// not a grid position: bin sizes, offsets, separations, intervals, radii, gaps,
+// margins) multiplied by factor: the project's lengths expressed in another
+// grid unit. Positions, angles, counts and numbers stay. The keys scaled are
+// added to scaled, once each, when given.
+void ScaleLengths(KorvatelProject& project, double factor, std::vector<std::string>* scaled = nullptr);
+
 }  // namespace ProjectKeys
 }  // namespace Domain

@@ -320,6 +320,38 @@ TEST_F(UnitsRun, P111SourceOffsetsOfAFootGridAreInMetres)
     }
 }
 
+// The second pass writes the same vessel: a US-foot survey with a metre secondary set
+// and a metre survey with a US-foot one each give Source 1's offsets in metres in both
+// sets' P1/11.
+TEST_F(UnitsRun, P111SourceOffsetsAreInMetresInTheSecondarySetWhateverItsUnit)
+{
+    if (IsSkipped())
+        return;
+    struct Road {
+        Place primary;
+        Place secondary;
+        double acrossGridUnits;  // Source 1's -25 of the example in the primary grid's unit
+        const char* acrossMetres;
+    };
+    const Place texas{2278, "TXSC", 3182928.0, 13567271.0, true};
+    const Place utm15{32615, "U15", 276000.0, 3211000.0, true};
+    const Road roads[] = {{texas, utm15, -25.0, "-7.620"}, {utm15, texas, -25.0, "-25.000"}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.primary.code);
+        RunAt(road.primary, [&road](Domain::KorvatelProject& project) {
+            project.geodetic.selected_crs_code_2 = road.secondary.code;
+            project.geodetic.crs_id_2 = road.secondary.id;
+            project.geodetic.selected_op_code = 1188;  // NAD83 to WGS 84 (1)
+            project.geodetic.second_crs_active = true;
+        });
+        for (const Place& set : {road.primary, road.secondary}) {
+            SCOPED_TRACE(set.code);
+            const auto [across, along] = SourceOneOffsets(set);
+            EXPECT_EQ(Utils::FormatFloat(across, 3), road.acrossMetres);
+        }
+    }
+}
+
 // A CRS of the user's on Trinidad 1903, its Cassini origin typed 10 30 00 N and
 // 61 30 00 W in degrees, minutes, seconds and hemisphere, its false easting in US
 // feet and its false northing in metres: the reports and the DXF panel give the
