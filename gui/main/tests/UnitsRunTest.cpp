@@ -12,13 +12,16 @@
 #include "domain/epsg/crs/CRSManager.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/preplot/formats/tests/PreplotP111FileWriterReadBack.h"
+#include "graphics/shapefiles/ShapeFileReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -320,35 +323,161 @@ TEST_F(UnitsRun, P111SourceOffsetsOfAFootGridAreInMetres)
     }
 }
 
-// The second pass writes the same vessel: a US-foot survey with a metre secondary set
-// and a metre survey with a US-foot one each give Source 1's offsets in metres in both
-// sets' P1/11.
+// Roads of a survey and a secondary CRS in different units: a US-foot survey with a
+// metre secondary set and a metre survey with US-foot, Clarke's-foot and Clarke's-link
+// ones, each with the transformation between the two datums.
+struct SecondaryRoad {
+    Place primary;
+    Place secondary;
+    int transformation;  // the selected transformation, from the datum it names first to WGS 84
+    // The base geographic CRSs, and which of the two the transformation leaves from.
+    int primaryGeog;
+    int secondaryGeog;
+    bool fromSecondary;
+    double primaryMetresPerUnit;
+    // Lines the secondary set has beyond the survey set's, at the polygon's edge.
+    int extraEdgeLines = 0;
+};
+
+const Place Texas{2278, "TXSC", 3182928.0, 13567271.0, true};
+const Place Utm15{32615, "U15", 276000.0, 3211000.0, true};
+const Place Utm20{32620, "U20", 773282.0, 1206050.0, true};
+const SecondaryRoad SecondaryRoads[] = {
+    // NAD83 to WGS 84 (1) either way round.
+    // The polygon's edges lie on the boundaries of the lines' swaths: turned 0.05 degree
+    // against the rounded direction, the converted polygon reaches into the swath of a
+    // 21st line (082), which both passes test within the same bin range.
+    {Texas, Utm15, 1188, 4269, 4326, false, 0.3048006096012192, 1},
+    {Utm15, Texas, 1188, 4326, 4269, true, 1.0},
+    // Trinidad 1903 to WGS 84 (2), onto a grid in Clarke's feet and one in Clarke's links.
+    {Utm20, {2314, "TRC", 0.0, 0.0, true}, 1296, 4326, 4302, true, 1.0},
+    {Utm20, {30200, "TRL", 0.0, 0.0, true}, 1296, 4326, 4302, true, 1.0},
+};
+
+// The road's secondary CRS selected, its transformation between the two.
+std::function<void(Domain::KorvatelProject&)> WithSecondary(const SecondaryRoad& road)
+{
+    return [&road](Domain::KorvatelProject& project) {
+        project.geodetic.selected_crs_code_2 = road.secondary.code;
+        project.geodetic.crs_id_2 = road.secondary.id;
+        project.geodetic.selected_op_code = road.transformation;
+        project.geodetic.second_crs_active = true;
+        project.output.output_shapefile_pointM = true;
+    };
+}
+
+// The second pass writes the same vessel: Source 1's offsets in metres in both sets'
+// P1/11, whatever the unit of either grid.
 TEST_F(UnitsRun, P111SourceOffsetsAreInMetresInTheSecondarySetWhateverItsUnit)
 {
     if (IsSkipped())
         return;
-    struct Road {
-        Place primary;
-        Place secondary;
-        double acrossGridUnits;  // Source 1's -25 of the example in the primary grid's unit
-        const char* acrossMetres;
-    };
-    const Place texas{2278, "TXSC", 3182928.0, 13567271.0, true};
-    const Place utm15{32615, "U15", 276000.0, 3211000.0, true};
-    const Road roads[] = {{texas, utm15, -25.0, "-7.620"}, {utm15, texas, -25.0, "-25.000"}};
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.primary.code);
-        RunAt(road.primary, [&road](Domain::KorvatelProject& project) {
-            project.geodetic.selected_crs_code_2 = road.secondary.code;
-            project.geodetic.crs_id_2 = road.secondary.id;
-            project.geodetic.selected_op_code = 1188;  // NAD83 to WGS 84 (1)
-            project.geodetic.second_crs_active = true;
-        });
+    for (const SecondaryRoad& road : SecondaryRoads) {
+        SCOPED_TRACE(std::to_string(road.primary.code) + " to " + std::to_string(road.secondary.code));
+        RunAt(road.primary, WithSecondary(road));
+        // -25 across and -200 along in the survey grid's unit.
+        const double across = -25.0 * road.primaryMetresPerUnit;
+        const double along = -200.0 * road.primaryMetresPerUnit;
         for (const Place& set : {road.primary, road.secondary}) {
             SCOPED_TRACE(set.code);
-            const auto [across, along] = SourceOneOffsets(set);
-            EXPECT_EQ(Utils::FormatFloat(across, 3), road.acrossMetres);
+            const auto [written, writtenAlong] = SourceOneOffsets(set);
+            EXPECT_EQ(Utils::FormatFloat(written, 3), Utils::FormatFloat(across, 3));
+            EXPECT_EQ(Utils::FormatFloat(writtenAlong, 3), Utils::FormatFloat(along, 3));
         }
+        EXPECT_TRUE(TextHolds(out.str(), "The project's lengths (intervals, separations, offsets, bin sizes, radii) "
+                                         "are taken into the secondary CRS's unit"))
+            << out.str();
+    }
+}
+
+// The shot points of a point shapefile as the program's own reader takes it: by
+// line name and shot point number, the grid position.
+std::map<std::pair<std::string, int>, std::pair<double, double>> ShotPoints(const std::string& shapefile)
+{
+    std::map<std::pair<std::string, int>, std::pair<double, double>> shots;
+    App::Shapefiles::ShapeFileReader reader(shapefile, extent_struct{});
+    EXPECT_TRUE(reader.Read()) << shapefile;
+    EXPECT_TRUE(reader.OpenAttributeTable()) << shapefile;
+    std::vector<std::string> names;
+    reader.GetFieldNames(names);
+    const auto field = [&names](const std::string& name) {
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    const int lineField = field("LineName");
+    const int spField = field("SP");
+    EXPECT_LT(spField, static_cast<int>(names.size())) << Utils::Join(names, ",");
+    EXPECT_EQ(static_cast<int>(reader.points.size()), reader.recordCount);
+    for (int record = 0; record < static_cast<int>(reader.points.size()); ++record) {
+        std::string line;
+        double sp = 0.0;
+        EXPECT_TRUE(reader.ReadStringAttribute(record, lineField, line) &&
+                    reader.ReadDoubleAttribute(record, spField, sp));
+        const bool added =
+            shots.emplace(std::pair{Utils::Trim(line), static_cast<int>(std::lround(sp))},
+                          std::pair{reader.points[record].x, reader.points[record].y})
+                .second;
+        EXPECT_TRUE(added) << line << " " << sp;
+    }
+    reader.CloseAttributeTable();
+    return shots;
+}
+
+// Each shot point of the secondary set: its line and number are the survey set's,
+// and PROJ takes it back to the survey CRS (cs2cs to its datum, cct through the
+// road's transformation, cs2cs onto the survey grid) beside the survey set's
+// shot point of that number. The pass lays the lines out again on the secondary
+// grid, from a direction rounded to 0.1 degree and with that grid's own scale, so
+// the same shot point lies a little apart (1.7 m at most on these 2 km
+// surveys, as on two metre grids); lengths taken in the wrong unit put shot
+// points 2 km apart and give 5280 of them in place of 1620.
+TEST_F(UnitsRun, SecondarySetHasTheSurveySetsShotPointsAtTheirPlaces)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("cs2cs") || !HasTool("cct"))
+        GTEST_SKIP() << "PROJ's cs2cs and cct are needed";
+    for (const SecondaryRoad& road : SecondaryRoads) {
+        SCOPED_TRACE(std::to_string(road.primary.code) + " to " + std::to_string(road.secondary.code));
+        RunAt(road.primary, WithSecondary(road));
+        const auto primary = ShotPoints(OnlyFile(road.primary, ".pointm.shp"));
+        const auto secondary = ShotPoints(OnlyFile(road.secondary, ".pointm.shp"));
+        ASSERT_EQ(primary.size(), 1620u);
+        // 81 shot points a line.
+        ASSERT_EQ(secondary.size(), primary.size() + 81u * road.extraEdgeLines);
+        std::ostringstream points;
+        points.precision(15);
+        std::size_t extra = 0;
+        for (const auto& [shot, position] : secondary) {
+            if (!primary.count(shot)) {
+                ++extra;
+                EXPECT_EQ(shot.first, "082") << shot.second;
+            }
+            points << position.first << ' ' << position.second << '\n';
+        }
+        EXPECT_EQ(extra, 81u * road.extraEdgeLines);
+        const fs::path input = folder / "secondary_shots.txt";
+        TestSupport::WriteFile(input, points.str());
+        const std::string command =
+            "cs2cs -f %.12f EPSG:" + std::to_string(road.secondary.code) + " EPSG:" +
+            std::to_string(road.secondaryGeog) + " < '" + input.string() + "' | awk '{print $1, $2, 0}' | cct -d 12 " +
+            (road.fromSecondary ? "" : "-I ") + "EPSG:" + std::to_string(road.transformation) +
+            " | awk '{print $1, $2}' | cs2cs -f %.6f EPSG:" + std::to_string(road.primaryGeog) + " EPSG:" +
+            std::to_string(road.primary.code) + " 2>&1";
+        const std::vector<std::string> converted = Lines(CommandOutput(command));
+        ASSERT_EQ(converted.size(), secondary.size()) << command;
+        double farthest = 0.0;
+        std::size_t i = 0;
+        for (const auto& [shot, position] : secondary) {
+            std::istringstream fields(converted[i++]);
+            double easting = 0.0, northing = 0.0;
+            ASSERT_TRUE(fields >> easting >> northing) << converted[i - 1];
+            const auto found = primary.find(shot);
+            if (found == primary.end())
+                continue;
+            farthest = std::max(farthest, std::hypot(easting - found->second.first, northing - found->second.second) *
+                                              road.primaryMetresPerUnit);
+        }
+        EXPECT_LT(farthest, 2.0);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -166,4 +167,61 @@ TEST(ProjectKeyLimitsTest, KeysOfOneSurveyTypeNameTheTypesThatUseThem)
     // A survey type the project cannot have leaves every key to the check.
     EXPECT_TRUE(Keys::UsedBy(Keys::SurveyTypeBit(Domain::SurveyType::Coil), 99));
     EXPECT_FALSE(Keys::UsedBy(Keys::SurveyTypeBit(Domain::SurveyType::Coil), Domain::SurveyType::ThreeD));
+}
+
+// A project's lengths taken into another grid unit (a US-foot secondary CRS of a
+// metre survey): every length key is multiplied, each source's and streamer's
+// offsets too; positions, angles, counts and numbers stay as they are.
+TEST(ProjectKeyLimitsTest, ScaleLengthsMultipliesEveryLengthAndNothingElse)
+{
+    Domain::KorvatelProject project;
+    project.vessel.sources = {{1, -25.0, -200.0}, {2, 25.0, -200.0}};
+    project.vessel.streamers = {{1, 240, -150.0, -300.0}};
+    project.bin_grid.bin_wid = 12.5;
+    project.bin_grid.origin_E = 490000.0;
+    project.bin_grid.orientation = 0.5;
+    project.geometry.sail_line_separation = 100.0;
+    project.geometry.spiral_E0 = 491000.0;
+    project.geometry.line_direction = 30.0;
+    project.shot_points.interval = 25.0;
+    project.shot_points.first_num = 1001.0;
+    project.shot_points.run_in = 4;
+    project.survey_offset.range = 50.0;
+    project.survey_offset.bearing = 45.0;
+    project.map.l_margin = 200.0;
+    Domain::KorvatelProject scaled = project;
+    const double factor = 1.0 / 0.3048006096012192;
+    std::vector<std::string> keys;
+    Keys::ScaleLengths(scaled, factor, &keys);
+
+    const std::vector<std::string> lengths = {
+        "bin_wid", "bin_len", "streamer_sep", "rx_interval", "dflt_streamer_Y_offset", "SourceDefinition_X",
+        "SourceDefinition_Y", "StreamerDefinition_X", "StreamerDefinition_Y", "sail_line_separation",
+        "spiral_max_radius", "spiral_min_radius", "spiral_spacing", "spiral_coil_spacing", "min_segment_gap",
+        "offset_radius", "max_rcvr_dist", "interval", "dither_range", "range", "grid_spacing", "l_margin", "r_margin",
+        "t_margin", "b_margin"};
+    EXPECT_EQ(keys, lengths);
+    EXPECT_DOUBLE_EQ(scaled.vessel.sources[0].X, -25.0 * factor);
+    EXPECT_DOUBLE_EQ(scaled.vessel.sources[1].Y, -200.0 * factor);
+    EXPECT_DOUBLE_EQ(scaled.vessel.streamers[0].X, -150.0 * factor);
+    EXPECT_DOUBLE_EQ(scaled.bin_grid.bin_wid, 12.5 * factor);
+    EXPECT_DOUBLE_EQ(scaled.geometry.sail_line_separation, 100.0 * factor);
+    EXPECT_DOUBLE_EQ(scaled.shot_points.interval, 25.0 * factor);
+    EXPECT_DOUBLE_EQ(scaled.survey_offset.range, 50.0 * factor);
+    EXPECT_DOUBLE_EQ(scaled.map.l_margin, 200.0 * factor);
+    // The rest as it was: grid positions (the run converts them), angles, counts, numbers.
+    EXPECT_EQ(scaled.bin_grid.origin_E, 490000.0);
+    EXPECT_EQ(scaled.bin_grid.orientation, 0.5);
+    EXPECT_EQ(scaled.geometry.spiral_E0, 491000.0);
+    EXPECT_EQ(scaled.geometry.line_direction, 30.0);
+    EXPECT_EQ(scaled.shot_points.first_num, 1001.0);
+    EXPECT_EQ(scaled.shot_points.run_in, 4);
+    EXPECT_EQ(scaled.survey_offset.bearing, 45.0);
+    EXPECT_EQ(scaled.vessel.streamers[0].num_rx, 240);
+    EXPECT_EQ(scaled.bin_grid.i_max, project.bin_grid.i_max);
+    EXPECT_EQ(scaled.map.sp_interval, project.map.sp_interval);
+    // A factor of 1 changes nothing at all.
+    Domain::KorvatelProject same = project;
+    Keys::ScaleLengths(same, 1.0);
+    EXPECT_TRUE(same.Equals(project));
 }
