@@ -1005,9 +1005,8 @@ bool PreplotRunJournal::Rollback(std::string& error)
     // the stores are put back in the room the run found. What could not be put
     // back stays with its copies for the next recovery.
     const bool large = stopped && IsLargeToRemove();
-    if (large && state == StateUndoing)
-        SetAsidePlacedFiles();
-    const bool moved = state != StateUndoing || UndoMoves(resumed, error);
+    const bool placedSetAside = large && state == StateUndoing && SetAsidePlacedFiles();
+    const bool moved = state != StateUndoing || UndoMoves(resumed, placedSetAside, error);
     const bool setAside = large && moved && SetAsideWritingFolder();
     if (!setAside)
         RemoveWrittenFiles(moved);
@@ -1069,17 +1068,19 @@ bool PreplotRunJournal::IsLargeToRemove() const
     return bytes >= LargeBytes;
 }
 
-void PreplotRunJournal::SetAsidePlacedFiles() const
+bool PreplotRunJournal::SetAsidePlacedFiles() const
 {
     if (!MayChange(versionFolder) || !IsFolder(writingFolder))
-        return;
+        return false;
     // Back where they were written: the undo then finds them gone from the version folder.
+    bool moved = false;
     for (const Move& move : moves) {
         const fs::path destination = fs::path(versionFolder) / move.name;
         const fs::path fresh = fs::path(writingFolder) / move.name;
-        if (!Exists(fresh) && HoldsPlacedFile(move))
-            (void)std::rename(destination.c_str(), fresh.c_str());
+        if (!Exists(fresh) && HoldsPlacedFile(move) && std::rename(destination.c_str(), fresh.c_str()) == 0)
+            moved = true;
     }
+    return moved;
 }
 
 bool PreplotRunJournal::SetAsideWritingFolder()
@@ -1141,7 +1142,7 @@ bool PreplotRunJournal::RestoreProjectFile(std::string& error) const
     }
     return true;
 }
-bool PreplotRunJournal::UndoMoves(bool resumed, std::string& error)
+bool PreplotRunJournal::UndoMoves(bool resumed, bool placedSetAside, std::string& error)
 {
     const fs::path writingPath = writingFolder;
     const fs::path versionPath = versionFolder;
@@ -1150,6 +1151,9 @@ bool PreplotRunJournal::UndoMoves(bool resumed, std::string& error)
     if (!MayChange(versionFolder))
         return true;
     bool undone = true;
+    // The folder is synced only where the undo changed it: a stop before the
+    // first move waits on no disk.
+    bool changed = placedSetAside;
     for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
         const fs::path destination = versionPath / move->name;
         const fs::path fresh = writingPath / move->name;
@@ -1157,7 +1161,9 @@ bool PreplotRunJournal::UndoMoves(bool resumed, std::string& error)
         if (move->place && !move->identity.empty()) {
             // This run's file, told by its identity, goes at once: its room is the undo's.
             if (HoldsPlacedFile(*move)) {
-                if (::unlink(destination.c_str()) != 0 && errno != ENOENT) {
+                if (::unlink(destination.c_str()) == 0)
+                    changed = true;
+                else if (errno != ENOENT) {
                     error = Utils::FileFailureText("Cannot remove file", destination.string(), errno);
                     undone = false;
                 }
@@ -1174,18 +1180,26 @@ bool PreplotRunJournal::UndoMoves(bool resumed, std::string& error)
                                                           : "differs from it in its bytes (it was changed since)") +
                                     ".");
             }
-        } else if (move->place && !Exists(fresh) && IsFolder(writingPath) && IsPlainFile(destination) &&
-                   std::rename(destination.c_str(), fresh.c_str()) != 0) {
+        } else if (move->place && !Exists(fresh) && IsFolder(writingPath) && IsPlainFile(destination)) {
             // This run's file left its writing folder only by its move: take it out again.
-            error = Utils::FileFailureText("Cannot move file back", destination.string(), errno);
-            undone = false;
+            if (std::rename(destination.c_str(), fresh.c_str()) == 0)
+                changed = true;
+            else {
+                error = Utils::FileFailureText("Cannot move file back", destination.string(), errno);
+                undone = false;
+            }
         }
-        if (Exists(previous) && std::rename(previous.c_str(), destination.c_str()) != 0) {
-            error = Utils::FileFailureText("Cannot move file back", destination.string(), errno);
-            undone = false;
+        if (Exists(previous)) {
+            if (std::rename(previous.c_str(), destination.c_str()) == 0)
+                changed = true;
+            else {
+                error = Utils::FileFailureText("Cannot move file back", destination.string(), errno);
+                undone = false;
+            }
         }
     }
-    Utils::SyncFolder(versionFolder);
+    if (changed)
+        Utils::SyncFolder(versionFolder);
     return undone;
 }
 

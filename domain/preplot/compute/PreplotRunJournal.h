@@ -255,12 +255,14 @@ private:
     // folder into the journal's folder. True when set aside (the journal's
     // folder then goes afterward).
     bool IsLargeToRemove() const;
-    void SetAsidePlacedFiles() const;
+    // Whether it moved any file out of the version folder.
+    bool SetAsidePlacedFiles() const;
     bool SetAsideWritingFolder();
     bool RestoreProjectFile(std::string& error) const;
     bool WriteJournal(std::string& error) const;
     // resumed: an undo cut short before (files of placed names may be the previous ones put back).
-    bool UndoMoves(bool resumed, std::string& error);
+    // The version folder is synced where the undo or the set-aside before it changed it.
+    bool UndoMoves(bool resumed, bool placedSetAside, std::string& error);
     bool RestoreStores(std::string& error) const;
     // The writing folder and the journal's folder go; of a complete run the
     // journal's only once the writing folder is gone. False, with what is left
